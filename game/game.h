@@ -1,0 +1,110 @@
+// Every procedure of the game and its screens, grouped by topic. Each is
+// defined in the file named in its group; procedures whose number result the
+// callers ignore are void.
+#pragma once
+
+#include <string>
+
+#include "game/globals.h"
+
+// ---- start-up (game/startup.cpp)
+void set_project_settings();
+[[noreturn]] void game_main();
+[[noreturn]] void run_game();
+void size_global_arrays();  // game_main's step 1, also used by tests
+void run_game_startup();    // run_game's steps before the main loop, also used by tests
+void setup_platform();
+void show_splash();
+
+// ---- main loop (game/main_loop.cpp)
+[[noreturn]] void run_main_loop();
+void main_loop_pass();  // one pass; tests call it frame by frame
+void poll_pointers();
+void update_frame_timing();
+void draw_score_box();
+
+// ---- background and text (game/background.cpp)
+void choose_background();
+void draw_background();
+void apply_alpha();
+void draw_shadowed_text(const std::string& text, double x, double y);
+void draw_text_at_alpha(const std::string& text, double x, double y, double shadow, double alpha);
+
+// ---- drawing helpers (game/draw_helpers.cpp)
+void draw_box_outline(double x, double y, double w, double h, double colour);
+void draw_panel(double x, double y, double w, double h, double opacity);
+void draw_angled_line(double x, double y, double angle, double length, double colour);
+void draw_gradient_disc(double rim_colour, double centre_colour, double cx, double cy, double radius,
+                        double slot);
+void draw_sweep_gauge(double cx, double cy, double angle, double radius);
+void draw_ring(double colour_a, double colour_b, double cx, double cy, double radius_a, double radius_b,
+               double slot);
+void draw_circle_outline(double colour, double cx, double cy, double radius);
+void add_spare_list_entry(const std::string& text, double value);
+void clear_spare_list();
+
+// ---- assets (game/assets.cpp)
+void register_asset(const std::string& file_name, double asset_id, double asset_kind, double colour_key,
+                    double frame_width, double frame_height);
+void load_assets();
+void draw_progress_bar(double y, double fraction);
+
+// ---- sound effects and music (game/sound.cpp)
+void play_effect(double id);
+void step_bell_note();
+void switch_music(double on);
+
+// ---- new game, level start, streak (game/new_game.cpp)
+void reset_game();
+void init_game_from_settings();
+void begin_level(double announce);
+void advance_level_streak();
+
+// ---- gem grid and release order (game/gem_grid.cpp)
+void build_gem_grid();
+void add_gem(double column, double row, double width, double height, double colour, double angle,
+             double spin);
+void build_drop_order();
+double drop_order_contains(double index);
+double pick_unordered_gem();
+void release_next_gem();
+
+// ---- level intro (game/level_intro.cpp)
+void run_level_intro();
+
+// ---- play frame (game/play_frame.cpp)
+void update_pad();
+void draw_catch_zone();
+void draw_level_banner();
+void draw_pads();
+
+// ---- gems (game/gems.cpp)
+void update_gems();
+void draw_gem_chain();
+double compare_gem_points(GemPoint& a, GemPoint& b);
+
+// ---- power-ups (game/powerups.cpp)
+void spawn_powerup(double x, double y, double width, double height, double type, double bonus_value);
+void update_powerup();
+
+// ---- title menu (screens/title_menu.cpp)
+void run_title_menu();
+void draw_title_logo();
+
+// ---- settings file (screens/settings_file.cpp)
+extern std::string default_server_host;
+void save_settings();
+void load_settings();
+
+// ---- settings panel and pause menu (screens/settings_panel.cpp)
+void run_settings_panel();
+
+// ---- social-gaming substitute (screens/social.cpp)
+void social_open(const std::string& key, const std::string& secret, const std::string& title, double flag);
+void social_open_dashboard();
+void social_unlock_achievement(double id);
+void social_submit_score(const std::string& leaderboard, EngineInt score);
+void social_update(double n);
+EngineInt social_stub_true();
+double social_stub_false();
+void draw_social_message();

@@ -1,0 +1,5 @@
+#include "game/globals.h"
+
+Globals g;
+
+void reset_globals() { g = Globals{}; }

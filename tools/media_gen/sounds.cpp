@@ -1,0 +1,2 @@
+#include "media.h"
+namespace media { bool make_sounds(const std::string&) { return true; } }
