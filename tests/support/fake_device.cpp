@@ -233,9 +233,11 @@ void FakeDeviceTest::SetUp() {
     eng_config_discard();
     reset_globals();
     namespace fs = std::filesystem;
-    const fs::path docs = fs::temp_directory_path() /
-                          ("tovalen-test-" + std::to_string(::getpid()) + "-" +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    const fs::path docs = fs::temp_directory_path() / ("tovalen-test-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(docs);
     fs::create_directories(docs);
     ::setenv("XDG_DOCUMENTS_DIR", docs.c_str(), 1);
