@@ -36,15 +36,23 @@ bool make_font(const std::string& dir, const FontFace& face, const FontStyle& st
     const float r = st.outline_radius;
     const int pad = int(std::ceil(r));
 
-    // Largest size whose widest ASCII glyph fits the cell with its outline and
-    // whose capitals fill about 70 percent of the cell's height.
+    // Largest size whose capitals fill about 78 percent of the cell's height,
+    // then as wide as the cell allows (up to a quarter wider than the face),
+    // so that the wide cells of the large fonts do not look gappy.
     int px = 4;
     for (int s = 4; s < 80; ++s) {
-        int widest = 0;
-        for (int b = 33; b <= 126; ++b) widest = std::max(widest, face.glyph(b, s).width);
-        if (widest + 2 * pad > W || face.cap_height(s) + 2 * pad > int(std::lround(H * 0.72f))) break;
+        if (face.cap_height(s) + 2 * pad > int(std::lround(H * 0.78f))) break;
         px = s;
     }
+    auto widest = [&](int s, int xs) {
+        int w = 0;
+        for (int b = 33; b <= 126; ++b) w = std::max(w, face.glyph(b, s, xs).width);
+        return w;
+    };
+    while (px > 4 && widest(px, 0) + 2 * pad > W) --px;
+    int xs = px;
+    while (xs + 1 <= px * 5 / 4 && widest(px, xs + 1) + 2 * pad <= W) ++xs;
+
     // One baseline for all cells so that text lines up: the capitals sit
     // centred, a pixel high to leave room for descenders.
     const int cap = face.cap_height(px);
@@ -55,7 +63,7 @@ bool make_font(const std::string& dir, const FontFace& face, const FontStyle& st
     const float cap_top = float(baseline - cap), cap_bottom = float(baseline);
     for (int b = 0; b < 256; ++b) {
         if (!drawn_byte(b) || !face.has_char(unsigned(b))) continue;
-        const Glyph g = face.glyph(unsigned(b), px);
+        const Glyph g = face.glyph(unsigned(b), px, xs);
         if (g.width == 0) continue;
         const int cx = (b % 16) * W, cy = (b / 16) * H;
         Mask m(W, H);

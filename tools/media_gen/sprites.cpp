@@ -1,2 +1,388 @@
+// Sprites and sprite sheets: gems, pads, buttons, power-ups, the held-key
+// highlight, the beam above the pads, the bottom border, the value box, the
+// on-screen keyboard and the title menu's social picture.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "media.h"
-namespace media { bool make_sprites(const std::string&) { return true; } }
+#include "text.h"
+
+namespace media {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr int kKeyMagenta2 = 0xFF02FF;  // R FF, G 02, B FF
+constexpr int kKeyMagenta = 0xFF00FF;
+
+Colour lighten(Colour c, float t) { return mix(c, Colour{1, 1, 1}, t); }
+Colour darken(Colour c, float t) { return scale(c, 1.0f - t); }
+
+// ---------------------------------------------------------------- gems
+// A brilliant seen from above: an octagonal table, eight facets lit from the
+// top left, a dark girdle; sparkle steps add a four-point glint.
+const int kGemColours[7] = {0xE82828, 0xFF8A1C, 0xFFE02C, 0x2FD24A, 0x2CD6EE, 0x3A66FF, 0xB444F4};
+
+float sd_octagon(float x, float y, float cx, float cy, float apothem) {
+    float d = -1e9f;
+    for (int k = 0; k < 8; ++k) {
+        const float a = k * kPi / 4 + kPi / 8;
+        d = std::max(d, (x - cx) * std::cos(a) + (y - cy) * std::sin(a) - apothem);
+    }
+    return d;
+}
+
+void draw_gem(Canvas& cv, int ox, int oy, Colour base, int sparkle) {
+    const float cx = ox + 8.0f, cy = oy + 8.0f;
+    const float lx = -0.6f, ly = -0.8f;  // light from the top left
+    cv.shade_sdf([&](float x, float y) { return sd_circle(x, y, cx, cy, 7.4f); },
+                 [&](float x, float y) {
+                     const float dx = x - cx, dy = y - cy;
+                     const float inner = sd_octagon(x, y, cx, cy, 3.6f);
+                     if (inner < 0) {
+                         // The table: light towards the top left.
+                         const float t = std::clamp(0.5f - (dx * lx + dy * ly) / 7.0f, 0.0f, 1.0f);
+                         return mix(lighten(base, 0.55f), base, t);
+                     }
+                     // Facets: each sector's normal against the light.
+                     float ang = std::atan2(dy, dx);
+                     const int sector = int(std::floor((ang + kPi) / (kPi / 4)));
+                     const float na = -kPi + (sector + 0.5f) * kPi / 4;
+                     const float lit = std::cos(na) * lx + std::sin(na) * ly;
+                     Colour c = lit > 0 ? lighten(base, lit * 0.45f) : darken(base, -lit * 0.55f);
+                     // The girdle darkens the outer pixel ring.
+                     if (sd_circle(x, y, cx, cy, 7.4f) > -1.3f) c = darken(c, 0.3f);
+                     return c;
+                 });
+    // Specular spot on the table.
+    cv.fill_circle(cx - 2.2f, cy - 2.4f, 1.3f, lighten(base, 0.9f), 0.9f);
+    if (sparkle > 0) {
+        // Steps 1..4 grow and fade a glint at the upper right.
+        const float size[5] = {0, 3.0f, 5.5f, 4.5f, 2.5f};
+        const float s = size[sparkle];
+        const float gx = cx + 2.5f, gy = cy - 2.5f;
+        const Colour white{1, 1, 1};
+        cv.line(gx - s, gy, gx + s, gy, 1.3f, white);
+        cv.line(gx, gy - s, gx, gy + s, 1.3f, white);
+        cv.line(gx - s * 0.45f, gy - s * 0.45f, gx + s * 0.45f, gy + s * 0.45f, 1.0f, white, 0.8f);
+        cv.line(gx - s * 0.45f, gy + s * 0.45f, gx + s * 0.45f, gy - s * 0.45f, 1.0f, white, 0.8f);
+        cv.fill_circle(gx, gy, 0.6f + s * 0.18f, white);
+    }
+}
+
+bool make_gems(const std::string& dir) {
+    Canvas cv(16 * 7, 16 * 5);
+    for (int step = 0; step < 5; ++step)
+        for (int c = 0; c < 7; ++c) draw_gem(cv, c * 16, step * 16, rgb(kGemColours[c]), step);
+    return cv.write_png(dir + "/gems2.png", key_colour(kKeyMagenta2));
+}
+
+// ---------------------------------------------------------------- pads
+bool make_bats(const std::string& dir) {
+    Canvas cv(30 * 3, 10);
+    const Colour tops[3] = {rgb(0xA8D4FF), rgb(0xD8F4FF), rgb(0xFFFFFF)};
+    const Colour mids[3] = {rgb(0x3C78D8), rgb(0x48B4F8), rgb(0xFFD860)};
+    const Colour lows[3] = {rgb(0x183A84), rgb(0x1E6AB0), rgb(0xB87010)};
+    for (int f = 0; f < 3; ++f) {
+        const float x0 = f * 30.0f;
+        cv.shade_sdf([&](float x, float y) { return sd_round_rect(x, y, x0, 0, x0 + 30, 10, 4.6f); },
+                     [&](float, float y) {
+                         const float t = y / 10.0f;
+                         return t < 0.4f ? mix(tops[f], mids[f], t / 0.4f) : mix(mids[f], lows[f], (t - 0.4f) / 0.6f);
+                     });
+        cv.line(x0 + 5, 2.3f, x0 + 25, 2.3f, 1.2f, Colour{1, 1, 1}, 0.8f);
+    }
+    return cv.write_png(dir + "/bat2.png", key_colour(kKeyMagenta2));
+}
+
+// ---------------------------------------------------------------- buttons
+void arrow_head(Canvas& cv, float cx, float cy, float dir, float size, Colour c) {
+    cv.fill_polygon({{cx + dir * size, cy}, {cx - dir * size * 0.6f, cy - size}, {cx - dir * size * 0.6f, cy + size}},
+                    c);
+}
+
+bool make_buttons(const std::string& dir) {
+    const int W = 39, H = 34;
+    Canvas cv(W * 6, H);
+    const Colour white{1, 1, 1}, dark = rgb(0x0A1428);
+    for (int f = 0; f < 6; ++f) {
+        const float x0 = f * W + 2.0f, x1 = f * W + W - 2.0f, y0 = 2, y1 = H - 2;
+        const float mx = (x0 + x1) * 0.5f, my = (y0 + y1) * 0.5f;
+        cv.fill_round_rect(x0, y0, x1, y1, 8, rgb(0x9CC4FF));
+        cv.shade_sdf([&](float x, float y) { return sd_round_rect(x, y, x0 + 1.5f, y0 + 1.5f, x1 - 1.5f, y1 - 1.5f, 6.5f); },
+                     [&](float, float y) { return mix(rgb(0x4A74C0), rgb(0x14285A), (y - y0) / (y1 - y0)); });
+        cv.fill_round_rect(x0 + 4, y0 + 3, x1 - 4, my - 1, 5, white, 0.18f);
+        Canvas sym(W * 6, H);
+        Colour col = white;
+        switch (f) {
+            case 0:  // OK: a tick
+                col = rgb(0xA8FF90);
+                sym.line(mx - 8, my, mx - 2.5f, my + 6, 4, col);
+                sym.line(mx - 2.5f, my + 6, mx + 8.5f, my - 7, 4, col);
+                break;
+            case 1:  // cancel: a cross
+                col = rgb(0xFF9C8C);
+                sym.line(mx - 7, my - 7, mx + 7, my + 7, 4, col);
+                sym.line(mx - 7, my + 7, mx + 7, my - 7, 4, col);
+                break;
+            case 2:
+                sym.line(mx - 8, my, mx + 8, my, 4.5f, col);
+                break;
+            case 3:
+                sym.line(mx - 8, my, mx + 8, my, 4.5f, col);
+                sym.line(mx, my - 8, mx, my + 8, 4.5f, col);
+                break;
+            case 4:
+                sym.line(mx - 2, my, mx + 9, my, 4.5f, col);
+                arrow_head(sym, mx - 4, my, -1, 7.5f, col);
+                break;
+            case 5:
+                sym.line(mx - 9, my, mx + 2, my, 4.5f, col);
+                arrow_head(sym, mx + 4, my, 1, 7.5f, col);
+                break;
+        }
+        // Outline the symbol so it reads on the glass.
+        Mask m(sym.width(), sym.height());
+        for (int y = 0; y < sym.height(); ++y)
+            for (int x = 0; x < sym.width(); ++x) m.ref(x, y) = sym.alpha(x, y);
+        draw_mask(cv, m, [&](float, float) { return col; }, dark, 1.3f);
+    }
+    return cv.write_png(dir + "/button3.png", key_black());
+}
+
+// ---------------------------------------------------------------- power-ups
+void outlined(Canvas& cv, const Canvas& sym, Colour outline, float r) {
+    Mask m(sym.width(), sym.height());
+    for (int y = 0; y < sym.height(); ++y)
+        for (int x = 0; x < sym.width(); ++x) m.ref(x, y) = sym.alpha(x, y);
+    const Mask o = dilate(m, r);
+    for (int y = 0; y < sym.height(); ++y)
+        for (int x = 0; x < sym.width(); ++x) cv.blend(x, y, outline, o.at(x, y));
+    cv.draw(sym, 0, 0);
+}
+
+bool make_pickups(const std::string& dir, const FontFace& bold) {
+    const int W = 64, H = 36;
+    Canvas cv(W * 6, H);
+    // WIDE, NARROW, FASTER, SLOWER, bonus, CLEAR
+    const int body[6] = {0x30B040, 0xF08A20, 0xE83030, 0x3070E8, 0xE8B820, 0x8A40D8};
+    const Colour white{1, 1, 1}, ink = rgb(0x101018);
+    for (int f = 0; f < 6; ++f) {
+        const float x0 = f * W + 2.0f, x1 = f * W + W - 2.0f, y0 = 2, y1 = H - 2;
+        const float mx = (x0 + x1) * 0.5f, my = (y0 + y1) * 0.5f;
+        const Colour b = rgb(body[f]);
+        cv.fill_round_rect(x0, y0, x1, y1, 16, rgb(0xF4F8FF));
+        cv.shade_sdf([&](float x, float y) { return sd_round_rect(x, y, x0 + 2, y0 + 2, x1 - 2, y1 - 2, 14); },
+                     [&](float, float y) { return mix(lighten(b, 0.35f), darken(b, 0.45f), (y - y0) / (y1 - y0)); });
+        cv.fill_round_rect(x0 + 8, y0 + 3.5f, x1 - 8, my - 2, 7, white, 0.22f);
+
+        Canvas sym(W * 6, H);
+        switch (f) {
+            case 0:  // WIDE: a pad with arrows pointing outward
+                sym.fill_round_rect(mx - 9, my - 3, mx + 9, my + 3, 3, white);
+                sym.line(mx - 19, my, mx - 11, my, 2.5f, white);
+                arrow_head(sym, mx - 20, my, -1, 5.5f, white);
+                sym.line(mx + 11, my, mx + 19, my, 2.5f, white);
+                arrow_head(sym, mx + 20, my, 1, 5.5f, white);
+                break;
+            case 1:  // NARROW: a short pad with arrows pointing inward
+                sym.fill_round_rect(mx - 4.5f, my - 3, mx + 4.5f, my + 3, 3, white);
+                sym.line(mx - 22, my, mx - 14, my, 2.5f, white);
+                arrow_head(sym, mx - 10, my, 1, 5.5f, white);
+                sym.line(mx + 14, my, mx + 22, my, 2.5f, white);
+                arrow_head(sym, mx + 10, my, -1, 5.5f, white);
+                break;
+            case 2:  // FASTER: a double chevron down
+                for (int k = 0; k < 2; ++k) {
+                    const float yy = my - 7 + k * 8;
+                    sym.line(mx - 9, yy, mx, yy + 7, 3.5f, white);
+                    sym.line(mx, yy + 7, mx + 9, yy, 3.5f, white);
+                }
+                break;
+            case 3: {  // SLOWER: a snail
+                sym.fill_round_rect(mx - 15, my + 4, mx + 13, my + 9, 2.5f, white);
+                sym.fill_circle(mx - 14, my + 3, 3.2f, white);
+                sym.line(mx - 15, my + 1, mx - 18, my - 6, 1.4f, white);
+                sym.line(mx - 13, my + 1, mx - 12, my - 6, 1.4f, white);
+                sym.fill_circle(mx - 18, my - 6, 1.4f, white);
+                sym.fill_circle(mx - 12, my - 6, 1.4f, white);
+                sym.fill_circle(mx + 3, my - 1, 9.5f, white);
+                Canvas spiral(W * 6, H);
+                for (int i = 0; i < 60; ++i) {
+                    const float t = i / 60.0f, a = t * 4 * kPi;
+                    const float r = 1 + t * 6;
+                    spiral.fill_circle(mx + 3 + r * std::cos(a), my - 1 + r * std::sin(a), 0.9f, b);
+                }
+                sym.draw(spiral, 0, 0);
+                break;
+            }
+            case 4: {  // bonus: a gold coin with a dollar sign
+                sym.fill_circle(mx, my, 12.5f, rgb(0xFFF2A0));
+                sym.fill_circle(mx, my, 10.5f, rgb(0xF0B820));
+                Mask m(W * 6, H);
+                const int px = 19;
+                const float tw = float(bold.text_width("$", px));
+                text_mask(m, bold, "$", px, mx - tw * 0.5f, my + bold.cap_height(px) * 0.5f);
+                draw_mask(sym, m, [&](float, float) { return rgb(0x7A4A00); }, rgb(0xFFF2A0), 0);
+                break;
+            }
+            case 5: {  // CLEAR: a bomb with a burning fuse
+                sym.fill_circle(mx - 2, my + 2, 10.5f, rgb(0x202028));
+                sym.fill_circle(mx - 5.5f, my - 1.5f, 3, rgb(0x8A8AA0));
+                sym.fill_round_rect(mx + 3, my - 11, mx + 9, my - 5, 1.5f, rgb(0x303038));
+                sym.line(mx + 7, my - 10, mx + 12, my - 14, 1.6f, rgb(0xE0C090));
+                const Colour spark = rgb(0xFFF070);
+                for (int k = 0; k < 8; ++k) {
+                    const float a = k * kPi / 4;
+                    const float len = (k % 2) ? 3.5f : 5.5f;
+                    sym.line(mx + 13, my - 14, mx + 13 + len * std::cos(a), my - 14 + len * std::sin(a), 1.3f, spark);
+                }
+                break;
+            }
+        }
+        outlined(cv, sym, ink, 1.4f);
+    }
+    return cv.write_png(dir + "/pick3.png", key_colour(kKeyMagenta));
+}
+
+// ---------------------------------------------------------------- single pictures
+bool make_key_highlight(const std::string& dir) {
+    Canvas cv(39, 32);
+    cv.fill_round_rect(0.5f, 0.5f, 38.5f, 31.5f, 8, rgb(0xFFB040));
+    cv.shade_sdf([](float x, float y) { return sd_round_rect(x, y, 2.5f, 2.5f, 36.5f, 29.5f, 6.5f); },
+                 [](float x, float y) {
+                     const float d = std::hypot((x - 19.5f) / 19.5f, (y - 16) / 16);
+                     return mix(rgb(0xFFFCE0), rgb(0xFFC860), std::clamp(d, 0.0f, 1.0f));
+                 });
+    return cv.write_png(dir + "/key1.png", key_black());
+}
+
+bool make_shade(const std::string& dir) {
+    // A beam of light rising from the pads, drawn additively and stretched.
+    Canvas cv(40, 120);
+    const Colour tint = rgb(0xB0E4FF);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const float u = (x + 0.5f - 20) / 20;
+            const float across = std::pow(std::max(0.0f, std::cos(u * kPi * 0.5f)), 1.6f);
+            const float v = (y + 0.5f) / 120;
+            const float along = std::pow(v, 1.8f);
+            const float k = across * along;
+            cv.set(x, y, scale(tint, std::min(1.0f, k * 1.05f)), 1.0f);
+        }
+    return cv.write_png(dir + "/shade1.png", key_black());
+}
+
+bool make_border(const std::string& dir) {
+    // The glowing bottom border: a metal band with studs under a row of teeth.
+    Canvas cv(480, 20);
+    for (int i = 0; i < 30; ++i) {
+        const float cx = i * 16 + 8.0f;
+        cv.fill_polygon({{cx - 6, 9}, {cx, 2}, {cx + 6, 9}}, rgb(0x60A8FF));
+        cv.fill_polygon({{cx - 3.5f, 9}, {cx, 5}, {cx + 3.5f, 9}}, rgb(0xC8E8FF));
+    }
+    cv.shade_sdf([](float, float y) { return std::max(8.5f - y, y - 20.0f); },
+                 [](float, float y) {
+                     const float t = (y - 8.5f) / 11.5f;
+                     return t < 0.3f ? mix(rgb(0xE0F2FF), rgb(0x4C8CE8), t / 0.3f)
+                                     : mix(rgb(0x4C8CE8), rgb(0x16306C), (t - 0.3f) / 0.7f);
+                 });
+    for (int i = 0; i < 30; ++i) {
+        const float cx = i * 16 + 8.0f;
+        cv.fill_polygon({{cx, 11}, {cx + 3, 14}, {cx, 17}, {cx - 3, 14}}, rgb(0xFFF0A0));
+        cv.fill_circle(cx - 0.8f, 13.2f, 0.8f, Colour{1, 1, 1});
+    }
+    return cv.write_png(dir + "/border_top.png", key_colour(kKeyMagenta2));
+}
+
+bool make_input_box(const std::string& dir) {
+    Canvas cv(177, 32);
+    cv.fill_round_rect(0.5f, 0.5f, 176.5f, 31.5f, 9, rgb(0x8CB4F0));
+    cv.shade_sdf([](float x, float y) { return sd_round_rect(x, y, 2.5f, 2.5f, 174.5f, 29.5f, 7); },
+                 [](float, float y) { return mix(rgb(0x0A1226), rgb(0x1C2E58), y / 32); });
+    cv.line(10, 4, 167, 4, 1, rgb(0x4A6AA8), 0.7f);
+    return cv.write_png(dir + "/input2.png", key_black());
+}
+
+void draw_key(Canvas& cv, const FontFace& bold, float x0, float y0, float x1, float y1, const std::string& label,
+              int px) {
+    cv.fill_round_rect(x0, y0, x1, y1, 6, rgb(0x05070C));
+    cv.shade_sdf([&](float x, float y) { return sd_round_rect(x, y, x0 + 1, y0 + 1, x1 - 1, y1 - 2.5f, 5); },
+                 [&](float, float y) { return mix(rgb(0x6C7C9C), rgb(0x2E3A56), (y - y0) / (y1 - y0)); });
+    cv.fill_round_rect(x0 + 3, y0 + 2.5f, x1 - 3, y1 - 5, 4, rgb(0x4A5878));
+    cv.line(x0 + 6, y0 + 2.2f, x1 - 6, y0 + 2.2f, 1, rgb(0xB8C8E8), 0.8f);
+    const float cy = (y0 + y1 - 2.5f) * 0.5f;
+    draw_text_centred(
+        cv, bold, label, px, (x0 + x1) * 0.5f, cy + bold.cap_height(px) * 0.5f,
+        [](float, float) { return rgb(0xF4F8FF); }, rgb(0x101420), 1.0f);
+}
+
+bool make_keyboard(const std::string& dir, const FontFace& bold) {
+    // The keys lie exactly in the name entry's hot cells: row r spans the
+    // picture's rows 4 + 40 r to 39 + 40 r, columns are 47 pixels wide, and
+    // rows 1 to 3 start half a key to the left.
+    Canvas cv(480, 161);
+    cv.shade_sdf([](float, float) { return -10.0f; },
+                 [](float, float y) { return mix(rgb(0x1C2640), rgb(0x0A0E1A), y / 161); });
+    cv.line(0, 0.5f, 480, 0.5f, 1, rgb(0x7890C0));
+    cv.line(0, 1.5f, 480, 1.5f, 1, rgb(0x34466C));
+    const char* rows[3] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+    const int first[3] = {0, 1, 2};
+    for (int r = 0; r < 3; ++r) {
+        const std::string keys = rows[r];
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const int t = first[r] + int(i);
+            const float left = r == 0 ? 47.0f * t : 47.0f * t - 24;
+            draw_key(cv, bold, left + 2, 5 + 40.0f * r, left + 45, 39 + 40.0f * r, std::string(1, keys[i]), 18);
+        }
+    }
+    // Row 3: the space bar over columns 2 to 7, delete in column 9.
+    draw_key(cv, bold, 47 * 2 - 24 + 2, 125, 47 * 8 - 24 - 2, 159, "SPACE", 14);
+    draw_key(cv, bold, 47 * 9 - 24 + 2, 125, 47 * 10 - 24 - 2, 159, "DEL", 13);
+    return cv.write_png(dir + "/keyboard1.png", key_opaque());
+}
+
+bool make_social(const std::string& dir, const FontFace& bold) {
+    // Drawn additively under the menu: three friends and the item's name.
+    Canvas cv(106, 30);
+    const Colour c1 = rgb(0x9CE0FF), c2 = rgb(0x60B0F0);
+    auto person = [&](float x, float y, float s, Colour c) {
+        cv.fill_circle(x, y, 3.6f * s, c);
+        cv.shade_sdf([&](float px, float py) { return sd_round_rect(px, py, x - 6 * s, y + 4.5f * s, x + 6 * s, y + 14 * s, 5 * s); },
+                     [&](float, float) { return c; });
+    };
+    person(7, 9, 0.8f, c2);
+    person(23, 9, 0.8f, c2);
+    person(15, 8, 1.0f, c1);
+    Mask m(106, 30);
+    int px = 11;
+    while (px > 7 && bold.text_width("COMMUNITY", px) > 71) --px;
+    const float tw = float(bold.text_width("COMMUNITY", px));
+    text_mask(m, bold, "COMMUNITY", px, 68 - tw * 0.5f, 15 + bold.cap_height(px) * 0.5f);
+    draw_mask(cv, m, [](float, float y) { return mix(rgb(0xFFFFFF), rgb(0x9CE0FF), (y - 10) / 9); }, rgb(0x103050),
+              1.0f);
+    return cv.write_png(dir + "/socialmenu.png", key_black());
+}
+
+}  // namespace
+
+bool make_sprites(const std::string& dir) {
+    FontFace bold;
+    if (!bold.open(bold_font_path())) {
+        std::fprintf(stderr, "media: cannot open %s\n", bold_font_path());
+        return false;
+    }
+    bool ok = make_gems(dir);
+    ok = make_bats(dir) && ok;
+    ok = make_buttons(dir) && ok;
+    ok = make_pickups(dir, bold) && ok;
+    ok = make_key_highlight(dir) && ok;
+    ok = make_shade(dir) && ok;
+    ok = make_border(dir) && ok;
+    ok = make_input_box(dir) && ok;
+    ok = make_keyboard(dir, bold) && ok;
+    ok = make_social(dir, bold) && ok;
+    return ok;
+}
+
+}  // namespace media

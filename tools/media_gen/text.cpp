@@ -52,11 +52,11 @@ bool FontFace::has_char(unsigned long code) const {
     return face_ && FT_Get_Char_Index(static_cast<FT_Face>(face_), code) != 0;
 }
 
-Glyph FontFace::glyph(unsigned long code, int pixel_size) const {
+Glyph FontFace::glyph(unsigned long code, int pixel_size, int x_size) const {
     Glyph g;
     FT_Face face = static_cast<FT_Face>(face_);
     if (!face) return g;
-    FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixel_size));
+    FT_Set_Pixel_Sizes(face, FT_UInt(x_size), FT_UInt(pixel_size));
     if (FT_Load_Char(face, code, FT_LOAD_RENDER)) return g;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bm = slot->bitmap;

@@ -38,7 +38,8 @@ public:
 
     bool open(const std::string& path);
     bool has_char(unsigned long code) const;
-    Glyph glyph(unsigned long code, int pixel_size) const;
+    // x_size 0 keeps the face's own proportions; another value stretches it.
+    Glyph glyph(unsigned long code, int pixel_size, int x_size = 0) const;
     // Height of the capital "H" at this size.
     int cap_height(int pixel_size) const;
     int text_width(const std::string& text, int pixel_size, float spacing = 0) const;
