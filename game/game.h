@@ -99,6 +99,9 @@ void load_settings();
 // ---- settings panel and pause menu (screens/settings_panel.cpp)
 void run_settings_panel();
 
+// ---- hi-score server client (screens/hiscore_client.cpp)
+double is_server_reachable();  // 1 when the Server host accepts a connection on port 80
+
 // ---- social-gaming substitute (screens/social.cpp)
 void social_open(const std::string& key, const std::string& secret, const std::string& title, double flag);
 void social_open_dashboard();
