@@ -6,74 +6,21 @@
 #include <cstdio>
 
 #include "media.h"
+#include "art.h"
 #include "text.h"
 
 namespace media {
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr int kKeyMagenta2 = 0xFF02FF;  // R FF, G 02, B FF
 constexpr int kKeyMagenta = 0xFF00FF;
 
-Colour lighten(Colour c, float t) { return mix(c, Colour{1, 1, 1}, t); }
-Colour darken(Colour c, float t) { return scale(c, 1.0f - t); }
 
 // ---------------------------------------------------------------- gems
-// A brilliant seen from above: an octagonal table, eight facets lit from the
-// top left, a dark girdle; sparkle steps add a four-point glint.
-const int kGemColours[7] = {0xE82828, 0xFF8A1C, 0xFFE02C, 0x2FD24A, 0x2CD6EE, 0x3A66FF, 0xB444F4};
-
-float sd_octagon(float x, float y, float cx, float cy, float apothem) {
-    float d = -1e9f;
-    for (int k = 0; k < 8; ++k) {
-        const float a = k * kPi / 4 + kPi / 8;
-        d = std::max(d, (x - cx) * std::cos(a) + (y - cy) * std::sin(a) - apothem);
-    }
-    return d;
-}
-
-void draw_gem(Canvas& cv, int ox, int oy, Colour base, int sparkle) {
-    const float cx = ox + 8.0f, cy = oy + 8.0f;
-    const float lx = -0.6f, ly = -0.8f;  // light from the top left
-    cv.shade_sdf([&](float x, float y) { return sd_circle(x, y, cx, cy, 7.4f); },
-                 [&](float x, float y) {
-                     const float dx = x - cx, dy = y - cy;
-                     const float inner = sd_octagon(x, y, cx, cy, 3.6f);
-                     if (inner < 0) {
-                         // The table: light towards the top left.
-                         const float t = std::clamp(0.5f - (dx * lx + dy * ly) / 7.0f, 0.0f, 1.0f);
-                         return mix(lighten(base, 0.55f), base, t);
-                     }
-                     // Facets: each sector's normal against the light.
-                     float ang = std::atan2(dy, dx);
-                     const int sector = int(std::floor((ang + kPi) / (kPi / 4)));
-                     const float na = -kPi + (sector + 0.5f) * kPi / 4;
-                     const float lit = std::cos(na) * lx + std::sin(na) * ly;
-                     Colour c = lit > 0 ? lighten(base, lit * 0.45f) : darken(base, -lit * 0.55f);
-                     // The girdle darkens the outer pixel ring.
-                     if (sd_circle(x, y, cx, cy, 7.4f) > -1.3f) c = darken(c, 0.3f);
-                     return c;
-                 });
-    // Specular spot on the table.
-    cv.fill_circle(cx - 2.2f, cy - 2.4f, 1.3f, lighten(base, 0.9f), 0.9f);
-    if (sparkle > 0) {
-        // Steps 1..4 grow and fade a glint at the upper right.
-        const float size[5] = {0, 3.0f, 5.5f, 4.5f, 2.5f};
-        const float s = size[sparkle];
-        const float gx = cx + 2.5f, gy = cy - 2.5f;
-        const Colour white{1, 1, 1};
-        cv.line(gx - s, gy, gx + s, gy, 1.3f, white);
-        cv.line(gx, gy - s, gx, gy + s, 1.3f, white);
-        cv.line(gx - s * 0.45f, gy - s * 0.45f, gx + s * 0.45f, gy + s * 0.45f, 1.0f, white, 0.8f);
-        cv.line(gx - s * 0.45f, gy + s * 0.45f, gx + s * 0.45f, gy - s * 0.45f, 1.0f, white, 0.8f);
-        cv.fill_circle(gx, gy, 0.6f + s * 0.18f, white);
-    }
-}
-
 bool make_gems(const std::string& dir) {
     Canvas cv(16 * 7, 16 * 5);
     for (int step = 0; step < 5; ++step)
-        for (int c = 0; c < 7; ++c) draw_gem(cv, c * 16, step * 16, rgb(kGemColours[c]), step);
+        for (int c = 0; c < 7; ++c) draw_gem(cv, c * 16 + 8.0f, step * 16 + 8.0f, 7.4f, rgb(gem_colour(c + 1)), step);
     return cv.write_png(dir + "/gems2.png", key_colour(kKeyMagenta2));
 }
 
