@@ -83,6 +83,11 @@ struct Globals {
     double social_message_timer = 0;
 
     // -- per-screen state (each screen adds its own below, in its own section)
+
+    // -- play
+    // FASTER and SLOWER catches of this level, net: the speed factor is always
+    // recomputed as 1 + speed_steps x step, so it never drifts off its steps.
+    double speed_steps = 0;
 };
 
 extern Globals g;
