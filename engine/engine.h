@@ -205,6 +205,9 @@ int eng_set_working_dir(const EngineString& path);
 // ---- network ----------------------------------------------------------------------
 
 int eng_net_start();
+// 1 when `host` is a well-formed DNS host name, IPv4 dotted quad or IPv6
+// literal (no brackets); 0 for anything else (empty, blanks, "http://x").
+int eng_is_valid_host(const EngineString& host);
 // A TCP connection to host:port, or -1. Gives up after the connect time-out
 // (3 s); an invalid host name fails at once without a lookup.
 EngineInt eng_tcp_connect(const EngineString& host, EngineInt port);

@@ -33,6 +33,7 @@ int eng_last_error() { return last_error; }
 void eng_terminate() {
     eng_config_flush();
     eng_device().end_program(0);
+    std::abort();  // a device whose end returns must not let the game go on
 }
 
 void eng_quit() { eng_terminate(); }
@@ -47,6 +48,7 @@ void eng_open_url_and_quit(const EngineString& url) {
         if (c <= 0x20 || c == 0x7F) clean = false;
     if (clean) eng_device().open_url(url);
     eng_device().end_program(0);
+    std::abort();  // a device whose end returns must not let the game go on
 }
 
 void eng_fatal_error(const EngineString& message, int error_code) {
@@ -54,6 +56,7 @@ void eng_fatal_error(const EngineString& message, int error_code) {
     std::fprintf(stderr, "tovalen: fatal: %s\n", message.c_str());
     eng_config_flush();
     eng_device().end_program(70);
+    std::abort();  // a device whose end returns must not let the game go on
 }
 
 // ---- window and frames
@@ -149,6 +152,8 @@ EngineInt eng_random_int(EngineInt n) { return n <= 0 ? 0 : eng_device().random_
 
 int eng_net_start() { return eng_device().net_start(); }
 EngineInt eng_tcp_connect(const EngineString& host, EngineInt port) {
+    // The host comes from a hand-editable setting: refuse nonsense before any lookup.
+    if (!eng_is_valid_host(host) || port < 1 || port > 65535) return -1;
     return eng_device().tcp_connect(host, port);
 }
 void eng_socket_close(EngineInt socket) {

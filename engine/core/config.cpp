@@ -1,0 +1,239 @@
+// The configuration (INI) layer: one current file's data in memory, read and
+// changed by section and key, written back whole.
+//
+// How the file is kept:
+// - Sections and keys keep the file's own order and the letter case it spells
+//   them in; a write changes only the value. A key the data lacks goes to the
+//   end of its section, a section it lacks to the end of the file. What the
+//   game does not use stays where it is.
+// - Comment lines (";"), blank lines and lines without a value (no "=", or
+//   nothing after it) are dropped when the file is parsed, so they are not
+//   written back. A key written with an empty value is written as "key=" and
+//   reads as not found, like a key the file lacks.
+// - Duplicates: the first key of a name in a section wins, for reading and for
+//   writing; a section named twice is searched in file order, and a new key
+//   goes to the first of them. The later duplicates stay in the file untouched.
+// - Writing back: the text goes whole to "<file>.tmp" in the same folder, is
+//   synced, then renamed over the file, so a crash or a full disk leaves either
+//   the old file or the new one, never half of one. When the temporary file
+//   cannot be written, the old file stays as it was.
+// - Only a real change is written: writing the value a key already holds is no
+//   change. The title menu saves every frame, and that must not mean a disk
+//   write every frame.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace {
+
+struct ConfigEntry {
+    std::string key;
+    std::string value;
+};
+
+struct ConfigSection {
+    std::string name;
+    bool has_header = true;  // keys before the first section line have none
+    std::vector<ConfigEntry> entries;
+};
+
+struct ConfigData {
+    std::string path;  // empty: no file opened yet
+    std::vector<ConfigSection> sections;
+    bool changed = false;
+};
+
+ConfigData current;
+
+bool same_ascii_case_blind(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t k = 0; k < a.size(); ++k) {
+        unsigned char x = static_cast<unsigned char>(a[k]), y = static_cast<unsigned char>(b[k]);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+std::string trimmed(const std::string& s) {
+    size_t from = 0, to = s.size();
+    while (from < to && (s[from] == ' ' || s[from] == '\t')) ++from;
+    while (to > from && (s[to - 1] == ' ' || s[to - 1] == '\t')) --to;
+    return s.substr(from, to - from);
+}
+
+std::vector<ConfigSection> parse(const std::string& text) {
+    std::vector<ConfigSection> sections;
+    size_t pos = 0;
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;  // UTF-8 byte order mark
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        line = trimmed(line);
+        if (line.empty() || line[0] == ';') continue;
+        if (line[0] == '[') {
+            const size_t close = line.find(']');
+            if (close == std::string::npos) continue;  // no section line, and no value
+            ConfigSection section;
+            section.name = trimmed(line.substr(1, close - 1));
+            sections.push_back(section);
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        ConfigEntry entry{trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1))};
+        if (entry.key.empty() || entry.value.empty()) continue;
+        if (sections.empty()) {
+            ConfigSection headless;
+            headless.has_header = false;
+            sections.push_back(headless);
+        }
+        sections.back().entries.push_back(entry);
+    }
+    return sections;
+}
+
+std::string render(const std::vector<ConfigSection>& sections) {
+    std::string text;
+    for (const auto& section : sections) {
+        if (section.has_header) text += "[" + section.name + "]\r\n";
+        for (const auto& entry : section.entries) text += entry.key + "=" + entry.value + "\r\n";
+    }
+    return text;
+}
+
+bool read_whole_file(const std::string& path, std::string& text) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+bool write_all(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Writes `text` as the whole new content of `path`, through a synced
+// temporary file renamed over it. Returns false, leaving `path` untouched,
+// when any step fails.
+bool replace_file(const std::string& path, const std::string& text) {
+    std::string target = path;
+    std::error_code ec;
+    // A settings file that is a link to elsewhere keeps being the link.
+    if (std::filesystem::is_symlink(path, ec)) {
+        const auto real = std::filesystem::canonical(path, ec);
+        if (!ec) target = real.string();
+    }
+    const std::string temporary = target + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    struct stat old_file;
+    if (::stat(target.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode))
+        (void)::fchmod(fd, old_file.st_mode & 07777);
+    bool ok = write_all(fd, text) && ::fsync(fd) == 0;
+    if (::close(fd) != 0) ok = false;
+    if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) ok = false;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // Sync the folder too, so the rename itself survives a power cut.
+    const std::string folder = std::filesystem::path(target).parent_path().string();
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+ConfigEntry* find_entry(const std::string& section, const std::string& key) {
+    for (auto& s : current.sections) {
+        if (!same_ascii_case_blind(s.name, section)) continue;
+        for (auto& entry : s.entries)
+            if (same_ascii_case_blind(entry.key, key)) return &entry;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void eng_config_flush() {
+    if (!current.changed) return;
+    if (current.path.empty()) {
+        current.changed = false;
+        return;
+    }
+    // On failure the data stays flagged, so a later flush tries again.
+    if (replace_file(current.path, render(current.sections))) current.changed = false;
+}
+
+void eng_config_discard() { current = ConfigData{}; }
+
+void eng_config_open(const EngineString& path) {
+    eng_config_flush();
+    current = ConfigData{};
+    current.path = path;
+    std::string text;
+    if (read_whole_file(path, text)) current.sections = parse(text);
+}
+
+EngineString eng_config_read(const EngineString& section, const EngineString& key,
+                             const EngineString& fallback) {
+    const ConfigEntry* entry = find_entry(section, key);
+    if (!entry || entry->value.empty()) return fallback;
+    return entry->value;
+}
+
+void eng_config_write(const EngineString& section, const EngineString& key,
+                      const EngineString& value) {
+    if (ConfigEntry* entry = find_entry(section, key)) {
+        if (entry->value == value) return;
+        entry->value = value;
+        current.changed = true;
+        return;
+    }
+    ConfigSection* target = nullptr;
+    for (auto& s : current.sections)
+        if (same_ascii_case_blind(s.name, section)) {
+            target = &s;
+            break;
+        }
+    if (!target) {
+        ConfigSection added;
+        added.name = section;
+        current.sections.push_back(added);
+        target = &current.sections.back();
+    }
+    target->entries.push_back(ConfigEntry{key, value});
+    // An empty value reads as a missing key: adding one changes nothing a read
+    // could see, so it alone does not make the file be rewritten.
+    if (!value.empty()) current.changed = true;
+}
