@@ -81,6 +81,7 @@ struct Globals {
     std::string social_message;
     double social_message_kind = 0;
     double social_message_timer = 0;
+    double social_ticks = 0;  // social_update calls: the service's tick has no other trace
 
     // -- per-screen state (each screen adds its own below, in its own section)
 

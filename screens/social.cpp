@@ -31,7 +31,8 @@ void social_submit_score(const std::string&, EngineInt score) {
     record_message(eng_string_concat_text_int("HIGHSCORE: ", score), KIND_SCORE);
 }
 
-void social_update(double) {}
+// The phone service polls its connection here; the substitute only counts.
+void social_update(double) { g.social_ticks += 1; }
 
 EngineInt social_stub_true() { return 1; }
 

@@ -67,12 +67,20 @@ public:
     std::vector<std::string> connects;  // hosts asked for
     int open_sockets = 0;
     std::vector<std::string> urls_opened;
+    struct BlendSet {
+        long frame;
+        double value;
+    };
+    std::vector<BlendSet> blends_set;  // every set_blend, with its frame
 
     // Calls of one operation, optionally only those of one frame.
     std::vector<FakeCall> of(const std::string& op, long frame = -1) const;
     // Text calls whose text equals `text`, optionally in one frame.
     std::vector<FakeCall> texts(const std::string& text, long frame = -1) const;
-    void clear_calls() { calls.clear(); }
+    void clear_calls() {
+        calls.clear();
+        blends_set.clear();
+    }
 
     // -- Device
     void open_window(const std::string& title, int width, int height, int fullscreen) override;
@@ -81,7 +89,10 @@ public:
     void set_frame_rate(int fps) override { frame_rate = fps; }
     double frame_time_ms() override { return 1000.0 / 60.0; }
     void set_texture_filter(int smooth) override { texture_filter = smooth; }
-    void set_blend(double a) override { blend = a; }
+    void set_blend(double a) override {
+        blend = a;
+        blends_set.push_back({frames_ended, a});
+    }
     void fill_rect(int x, int y, int w, int h, int colour) override;
     void draw_line(int x1, int y1, int x2, int y2, int colour) override;
     void draw_sprite(int slot, int x, int y) override;
