@@ -8,24 +8,20 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
-#include "tests/support/fake_device.h"
+#include "tests/support/game_fixture.h"
 
-class MenusTest : public FakeDeviceTest {
+class MenusTest : public GameFixture {
 protected:
     void SetUp() override {
-        FakeDeviceTest::SetUp();
-        size_global_arrays();
-        run_game_startup();
-        dev.clear_calls();
+        GameFixture::SetUp();
+        start_game();
     }
 
     // One pass of the main loop with the pointer at (x, y); gives the frame
     // number of the calls it recorded.
     long pass(double x, double y, double left = 0, double right = 0) {
         dev.set_pointer(x, y, left, right);
-        const long frame = dev.frames_ended;
-        main_loop_pass();
-        return frame;
+        return GameFixture::pass();
     }
     // A press on one pass and the release on the next; gives the release's frame.
     long click(double x, double y) {
