@@ -1,0 +1,230 @@
+// The configuration (INI) layer against real files in the test's own
+// documents folder: the exact text written, the file's own order and letter
+// case kept, what is dropped on a rewrite, no rewrite without a change, and a
+// failed write that leaves the old file whole.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "engine/engine.h"
+#include "tests/support/fake_device.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void spit(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+class ConfigTest : public FakeDeviceTest {
+protected:
+    std::string folder() const { return std::getenv("XDG_DOCUMENTS_DIR"); }
+    std::string file(const char* name = "/tovalen.ini") const { return folder() + name; }
+};
+
+TEST_F(ConfigTest, NewFileTakesTheWritesInOrderWithCrLf) {
+    const std::string path = file();
+    eng_config_open(path);
+    EXPECT_FALSE(fs::exists(path)) << "opening a missing file creates nothing";
+    const char* audio[][2] = {{"Sound", "0.8"}, {"Music", "0.2"}};
+    const char* set1[][2] = {{"Level", "5"},  {"Pad", "6"},    {"Row", "6"},   {"HiScoreType", "0"},
+                             {"Server", "hiscores.tovalen.invalid"}, {"Preset", "3"}, {"Streak", "0"}};
+    for (auto& kv : audio) eng_config_write("Audio", kv[0], kv[1]);
+    for (auto& kv : set1) eng_config_write("Setting1", kv[0], kv[1]);
+    EXPECT_FALSE(fs::exists(path)) << "writes change memory only";
+    eng_config_open(path);  // writes the pending data, then parses it back
+    EXPECT_EQ(slurp(path),
+              "[Audio]\r\nSound=0.8\r\nMusic=0.2\r\n[Setting1]\r\nLevel=5\r\nPad=6\r\nRow=6\r\n"
+              "HiScoreType=0\r\nServer=hiscores.tovalen.invalid\r\nPreset=3\r\nStreak=0\r\n");
+    EXPECT_EQ(eng_config_read("audio", "SOUND", "NO_DATA"), "0.8");
+    EXPECT_EQ(eng_config_read("Setting1", "level", "NO_DATA"), "5");
+    EXPECT_EQ(eng_config_read("Setting1", "Missing", "NO_DATA"), "NO_DATA");
+    EXPECT_EQ(eng_config_read("Setting2", "Level", "NO_DATA"), "NO_DATA");
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+TEST_F(ConfigTest, FileKeepsItsOrderCaseAndUnusedParts) {
+    const std::string path = file();
+    spit(path,
+         "[Extra]\nFoo = bar\n"
+         "[Setting1]\nLEVEL=3\nUnused=keep me\npad=2\n"
+         "[Audio]\nSound=0.5\n");
+    eng_config_open(path);
+    EXPECT_EQ(eng_config_read("Setting1", "level", "NO_DATA"), "3");
+    eng_config_write("Setting1", "Level", "4");   // keeps the line and "LEVEL"
+    eng_config_write("Setting1", "Pad", "2");     // same value: no change
+    eng_config_write("Setting1", "Streak", "7");  // appended to its section
+    eng_config_write("Audio", "Music", "0.2");    // appended to the last section
+    eng_config_write("setting2", "Level", "1");   // new section at the end
+    eng_config_flush();
+    EXPECT_EQ(slurp(path),
+              "[Extra]\r\nFoo=bar\r\n"
+              "[Setting1]\r\nLEVEL=4\r\nUnused=keep me\r\npad=2\r\nStreak=7\r\n"
+              "[Audio]\r\nSound=0.5\r\nMusic=0.2\r\n"
+              "[setting2]\r\nLevel=1\r\n");
+}
+
+TEST_F(ConfigTest, ParseToleratesAndRewriteDropsWhatWasNotKept) {
+    const std::string path = file();
+    spit(path,
+         "\xEF\xBB\xBF; a comment\r\n"
+         "\r\n"
+         "   [ Audio ]   \r\n"
+         "Sound   =   0.7  \n"
+         "just words\n"
+         "Music=\r\n"
+         "=orphan\n"
+         "[broken\n"
+         "\t; indented comment\n"
+         "Key=a=b\n"
+         "Sound=0.1\n"  // a duplicate: the first one wins
+         "[Setting1]\r\nServer=host.example\r\n"
+         "\n\n");
+    eng_config_open(path);
+    EXPECT_EQ(eng_config_read("Audio", "Sound", "NO_DATA"), "0.7");
+    EXPECT_EQ(eng_config_read("Audio", "Music", "NO_DATA"), "NO_DATA") << "an empty value is no value";
+    EXPECT_EQ(eng_config_read("Audio", "Key", "NO_DATA"), "a=b");
+    EXPECT_EQ(eng_config_read("Setting1", "Server", "NO_DATA"), "host.example");
+    eng_config_write("Audio", "Sound", "0.9");  // changes the first of the two
+    eng_config_flush();
+    EXPECT_EQ(slurp(path),
+              "[Audio]\r\nSound=0.9\r\nKey=a=b\r\nSound=0.1\r\n"
+              "[Setting1]\r\nServer=host.example\r\n");
+}
+
+TEST_F(ConfigTest, EmptyValueReadsAsMissingAndIsWrittenWithoutValue) {
+    const std::string path = file("/tovalen_hiscores_local.ini");
+    eng_config_open(path);
+    eng_config_write("HiScore1", "Score", "10");
+    eng_config_write("HiScore1", "Name", "");
+    EXPECT_EQ(eng_config_read("HiScore1", "Name", "NO_DATA"), "NO_DATA");
+    eng_config_flush();
+    EXPECT_EQ(slurp(path), "[HiScore1]\r\nScore=10\r\nName=\r\n");
+    eng_config_open(path);
+    EXPECT_EQ(eng_config_read("HiScore1", "Name", "NO_DATA"), "NO_DATA");
+    // Writing a value and then clearing it again is a real change.
+    eng_config_write("HiScore1", "Score", "");
+    eng_config_flush();
+    EXPECT_EQ(slurp(path), "[HiScore1]\r\nScore=\r\n");
+}
+
+// The title menu saves every frame: the same values must not touch the disk.
+TEST_F(ConfigTest, UnchangedDataIsNotRewritten) {
+    const std::string path = file();
+    const std::string other = file("/other.ini");
+    spit(path, "[Audio]\r\nSound=0.8\r\nMusic=\r\n");
+    for (int frame = 0; frame < 3; ++frame) {
+        eng_config_open(path);
+        eng_config_write("Audio", "Sound", "0.8");
+        eng_config_write("Audio", "Music", "");  // empty stays empty: no change
+        eng_config_write("Audio", "Empty", "");  // an empty key added: nothing a read sees
+        spit(path, "marker");                    // behind the layer's back
+        eng_config_open(other);
+        eng_config_flush();
+        EXPECT_EQ(slurp(path), "marker") << "frame " << frame;
+        spit(path, "[Audio]\r\nSound=0.8\r\nMusic=\r\n");
+    }
+    EXPECT_FALSE(fs::exists(other));
+
+    // A real change is written once; a second flush has nothing to do.
+    eng_config_open(path);
+    eng_config_write("Audio", "sound", "0.9");
+    eng_config_flush();
+    EXPECT_EQ(slurp(path), "[Audio]\r\nSound=0.9\r\n");
+    spit(path, "marker");
+    eng_config_flush();
+    eng_config_open(other);
+    EXPECT_EQ(slurp(path), "marker");
+}
+
+TEST_F(ConfigTest, FailedWriteLeavesTheOldFileIntact) {
+    const std::string path = file();
+    const std::string old_text = "[Audio]\r\nSound=0.8\r\n";
+    spit(path, old_text);
+    // A folder in the temporary file's place makes the write fail, also for root.
+    fs::create_directory(path + ".tmp");
+    eng_config_open(path);
+    eng_config_write("Audio", "Sound", "0.1");
+    eng_config_flush();
+    EXPECT_EQ(slurp(path), old_text);
+    EXPECT_EQ(eng_config_read("Audio", "Sound", "NO_DATA"), "0.1") << "the data stays in memory";
+    eng_config_open(file("/other.ini"));
+    EXPECT_EQ(slurp(path), old_text);
+    EXPECT_TRUE(fs::is_directory(path + ".tmp"));
+
+    // A file whose folder is missing: nothing reaches the disk, nothing breaks.
+    const std::string nowhere = folder() + "/missing/tovalen.ini";
+    eng_config_open(nowhere);
+    eng_config_write("Audio", "Sound", "0.8");
+    eng_config_open(nowhere);
+    EXPECT_FALSE(fs::exists(folder() + "/missing"));
+    EXPECT_EQ(eng_config_read("Audio", "Sound", "NO_DATA"), "NO_DATA");
+}
+
+TEST_F(ConfigTest, RewriteKeepsTheFileMode) {
+    const std::string path = file();
+    spit(path, "[A]\r\nk=1\r\n");
+    ::chmod(path.c_str(), 0600);
+    eng_config_open(path);
+    eng_config_write("A", "k", "2");
+    eng_config_flush();
+    struct stat info;
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(slurp(path), "[A]\r\nk=2\r\n");
+}
+
+TEST_F(ConfigTest, OpeningAnotherFileWritesTheFirstAndReadsOnlyTheSecond) {
+    const std::string a = file("/a.ini"), b = file("/b.ini");
+    spit(b, "[S]\nOnlyB=2\n");
+    eng_config_open(a);
+    eng_config_write("S", "OnlyA", "1");
+    eng_config_open(b);
+    EXPECT_EQ(slurp(a), "[S]\r\nOnlyA=1\r\n");
+    EXPECT_EQ(eng_config_read("S", "OnlyA", "NO_DATA"), "NO_DATA");
+    EXPECT_EQ(eng_config_read("S", "OnlyB", "NO_DATA"), "2");
+    eng_config_discard();  // dropped, never written
+    eng_config_write("S", "Lost", "1");
+    eng_config_flush();
+    EXPECT_EQ(slurp(b), "[S]\nOnlyB=2\n");
+
+    // A folder where the file should be reads as empty data.
+    fs::create_directory(file("/dir.ini"));
+    eng_config_open(file("/dir.ini"));
+    EXPECT_EQ(eng_config_read("S", "OnlyB", "NO_DATA"), "NO_DATA");
+}
+
+TEST_F(ConfigTest, CorruptInputDoesNotCrash) {
+    const std::string path = file();
+    std::mt19937 rng(7);
+    for (int round = 0; round < 50; ++round) {
+        std::string junk(static_cast<size_t>(rng() % 4000), '\0');
+        for (char& c : junk) c = static_cast<char>(rng() % 256);
+        if (round % 5 == 0) junk += std::string(1 << 20, 'x');  // a very long line
+        if (round % 7 == 0) junk += "[" + std::string(100000, '[');
+        spit(path, junk + "\n[Audio]\nSound=1\n");
+        eng_config_open(path);
+        EXPECT_EQ(eng_config_read("Audio", "Sound", "NO_DATA"), "1") << "round " << round;
+        eng_config_write("Audio", "Sound", "2");
+        eng_config_flush();
+        eng_config_open(path);
+        EXPECT_EQ(eng_config_read("Audio", "Sound", "NO_DATA"), "2") << "round " << round;
+    }
+}
+
+}  // namespace
