@@ -10,7 +10,7 @@ constexpr EngineInt kColumns = 25;
 // Draws per position before the order gives up on chance and takes the first
 // eligible gem. A true random source fills a position within a few thousand
 // draws at most; the cap only matters for a source that never comes round.
-constexpr long kDrawCap = 200000;
+constexpr long kDrawCap = 100000;
 
 bool eligible(EngineInt d) {
     Gem& gem = g.gems.at(d);
@@ -100,11 +100,14 @@ double drop_order_contains(double index) {
 
 double pick_unordered_gem() {
     const EngineInt count = eng_int(game_state().gem_count);
-    // With every index of the grid already in the order, no draw could ever
-    // succeed; there is then no gem to give.
-    bool any = false;
-    for (EngineInt d = 1; d <= count && !any; ++d) any = drop_order_contains(d) == 0;
-    if (!any) return 0;
+    // With every index of the grid already in the order no draw could ever
+    // succeed, and there is no gem to give. The order holds 25 entries, so
+    // only a grid of at most 25 gems can be covered.
+    if (count <= kColumns) {
+        bool any = false;
+        for (EngineInt d = 1; d <= count && !any; ++d) any = drop_order_contains(d) == 0;
+        if (!any) return 0;
+    }
     for (;;) {
         const double d = eng_random_int(count - 1) + 1;
         if (drop_order_contains(d) == 0) return d;
