@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The real game under Xvfb, driven with real mouse events: START into play, a
+# right click to pause, "+" on SOUND in the pause menu, the close button (the
+# built-in server host lies under .invalid, so the reachability test fails at
+# once), then Escape. Passes when every screen changed as expected, the game
+# ended with exit code 0 and the settings file on disk holds the raised Sound.
+#
+# Usage: menus_xdotool.sh path/to/tovalen
+# Set TOVALEN_E2E_SHOTS to a folder to keep the screenshots.
+set -u
+
+GAME=${1:?usage: menus_xdotool.sh path/to/tovalen}
+for tool in Xvfb xdotool import compare xdpyinfo; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/tovalen-e2e-menus.XXXXXX")
+XVFB_PID=""
+GAME_PID=""
+cleanup() {
+    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    if [ -n "${TOVALEN_E2E_SHOTS:-}" ]; then
+        mkdir -p "$TOVALEN_E2E_SHOTS" && cp "$WORK"/*.png "$TOVALEN_E2E_SHOTS"/ 2>/dev/null
+    fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+fail() {
+    echo "FAIL: $*"
+    [ -f "$WORK/game.log" ] && sed 's/^/  game: /' "$WORK/game.log" | tail -20
+    exit 1
+}
+
+# Xvfb picks a free display itself and tells us its number.
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+XVFB_PID=$!
+for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
+[ -s "$WORK/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$WORK/display")"
+xdpyinfo >/dev/null 2>&1 || fail "display $DISPLAY does not answer"
+
+mkdir -p "$WORK/docs"
+export XDG_DOCUMENTS_DIR="$WORK/docs"
+export SDL_AUDIODRIVER=dummy
+unset TOVALEN_PLATFORM
+
+"$GAME" >"$WORK/game.log" 2>&1 &
+GAME_PID=$!
+
+WID=""
+for _ in $(seq 100); do
+    WID=$(xdotool search --name '^Tovalen$' 2>/dev/null | head -n1)
+    [ -n "$WID" ] && break
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window opened"
+    sleep 0.1
+done
+[ -n "$WID" ] || fail "no window named Tovalen"
+
+alive() { kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended early ($1)"; }
+shot() { import -window "$WID" "$WORK/$1.png" 2>/dev/null || fail "no screenshot $1"; }
+# Pixels that differ by more than 10 percent between two screenshots.
+changed() { compare -metric AE -fuzz 10% "$WORK/$1.png" "$WORK/$2.png" null: 2>&1 | cut -d' ' -f1; }
+# A press and a release a few frames apart, so the game samples both.
+click() {
+    xdotool mousemove --window "$WID" "$2" "$3"
+    sleep 0.1
+    xdotool mousedown "$1"
+    sleep 0.05
+    xdotool mouseup "$1"
+    sleep 0.1
+}
+
+sleep 3  # the splash and the loading
+alive "loading"
+shot title
+
+click 1 240 190  # START; the choice acts after the 50-frame fade
+sleep 1.5
+alive "START"
+shot play
+[ "$(changed title play)" -gt 5000 ] || fail "START did not leave the title menu"
+
+click 3 240 250  # right click: pause
+sleep 0.5
+alive "pause"
+shot pause
+[ "$(changed play pause)" -gt 5000 ] || fail "the right click did not open the pause menu"
+
+click 1 420 130  # "+" on SOUND
+sleep 0.2
+shot pause_sound
+click 1 455 20  # close
+sleep 1.5       # the reachability test fails at once, then the 35-frame fade
+alive "close"
+shot resumed
+[ "$(changed pause resumed)" -gt 5000 ] || fail "the pause menu did not close"
+
+xdotool windowfocus "$WID" 2>/dev/null
+xdotool key Escape
+for _ in $(seq 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$GAME_PID" 2>/dev/null && fail "Escape did not end the game"
+wait "$GAME_PID"
+code=$?
+GAME_PID=""
+[ "$code" -eq 0 ] || fail "exit code $code"
+
+INI="$WORK/docs/tovalen.ini"
+[ -f "$INI" ] || fail "no settings file at $INI"
+sound=$(tr -d '\r' <"$INI" | sed -n 's/^Sound=//p' | head -n1)
+[ -n "$sound" ] || fail "no Sound key in the settings file"
+awk -v s="$sound" 'BEGIN { exit !(s > 0.8 + 1e-9 && s < 0.9) }' || fail "Sound is $sound, expected one step above 0.8"
+echo "PASS: title -> play -> pause -> SOUND $sound -> resumed -> exit 0"
