@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "canvas.h"
 #include "media.h"
@@ -25,11 +26,15 @@ int main(int argc, char** argv) {
     }
 
     std::vector<media::PackedFile> packed;
+    // The music takes longest: it runs beside the pictures and sounds.
+    bool music_ok = false;
+    std::thread music([&] { music_ok = media::make_music(dir); });
     bool ok = media::make_fonts(dir);
     ok = media::make_sprites(dir) && ok;
     ok = media::make_pictures(dir, packed) && ok;
     ok = media::make_sounds(dir) && ok;
-    ok = media::make_music(dir) && ok;
+    music.join();
+    ok = music_ok && ok;
     // Pictures that live only in the archive must not also lie around as
     // plain files from an earlier run: a plain file would win over the archive.
     for (const media::PackedFile& f : packed) std::filesystem::remove(dir + "/" + f.name, ec);

@@ -1,2 +1,224 @@
+// Sound effects and the 25 bell notes, synthesised as 16-bit mono WAV files
+// under "wav/".
+#include <cmath>
+#include <string>
+
+#include "audio.h"
 #include "media.h"
-namespace media { bool make_sounds(const std::string&) { return true; } }
+
+namespace media {
+namespace {
+
+constexpr int R = kEffectRate;
+
+std::vector<float> buffer(double seconds) { return std::vector<float>(size_t(seconds * R), 0.0f); }
+
+long at(double seconds) { return long(seconds * R); }
+
+Voice voice(Shape s, double f, double len, double amp, double decay, double f_end = 0, double attack = 0.004) {
+    Voice v;
+    v.shape = s;
+    v.freq = f;
+    v.freq_end = f_end;
+    v.length = len;
+    v.amp = amp;
+    v.decay = decay;
+    v.attack = attack;
+    return v;
+}
+
+// A bell: a few partials, the higher ones inharmonic and shorter, over a
+// strong fundamental.
+void add_bell(std::vector<float>& buf, long start, double f, double amp, double len) {
+    const double ratios[] = {1.0, 2.0, 3.0, 4.16, 5.43, 6.79};
+    const double amps[] = {1.0, 0.45, 0.22, 0.14, 0.09, 0.05};
+    for (int k = 0; k < 6; ++k) {
+        if (f * ratios[k] > R * 0.45) continue;
+        Voice v = voice(Shape::Sine, f * ratios[k], len, amp * amps[k], 0.55 / (1 + k * 0.9), 0, 0.002);
+        add_voice(buf, R, start, v);
+    }
+}
+
+struct Effect {
+    const char* name;
+    std::vector<float> (*make)();
+};
+
+std::vector<float> bat1() {  // the pad column counting in: a short wooden knock
+    auto b = buffer(0.14);
+    add_voice(b, R, 0, voice(Shape::Sine, 880, 0.14, 0.7, 0.03, 620));
+    add_voice(b, R, 0, voice(Shape::Triangle, 1760, 0.05, 0.25, 0.012));
+    return b;
+}
+
+std::vector<float> button1() {  // a settings step or a key: a crisp tick
+    auto b = buffer(0.07);
+    add_voice(b, R, 0, voice(Shape::Sine, 1500, 0.07, 0.6, 0.015, 1200));
+    Voice n = voice(Shape::Noise, 1, 0.02, 0.25, 0.004);
+    add_voice(b, R, 0, n);
+    return b;
+}
+
+std::vector<float> button2() {  // at the limit: a dull double bonk
+    auto b = buffer(0.22);
+    add_voice(b, R, 0, voice(Shape::Square, 180, 0.1, 0.35, 0.04, 150));
+    add_voice(b, R, at(0.1), voice(Shape::Square, 150, 0.12, 0.35, 0.05, 120));
+    low_pass(b, R, 1800);
+    return b;
+}
+
+std::vector<float> in1() {  // a new game: a bright rising fanfare
+    auto b = buffer(1.1);
+    const int notes[] = {60, 64, 67, 72, 76, 79};
+    for (int i = 0; i < 6; ++i) {
+        add_voice(b, R, at(i * 0.08), voice(Shape::Square, midi_freq(notes[i]), 0.5, 0.18, 0.18));
+        add_bell(b, at(i * 0.08), midi_freq(notes[i] + 12), 0.12, 0.5);
+    }
+    add_voice(b, R, at(0.48), voice(Shape::Saw, midi_freq(72), 0.6, 0.2, 0.35, 0, 0.02));
+    add_voice(b, R, at(0.48), voice(Shape::Saw, midi_freq(76), 0.6, 0.15, 0.35, 0, 0.02));
+    low_pass(b, R, 5000);
+    return b;
+}
+
+std::vector<float> level1a() {  // a level jingle: three chimes
+    auto b = buffer(1.0);
+    const int notes[] = {67, 71, 74, 79};
+    for (int i = 0; i < 4; ++i) add_bell(b, at(i * 0.12), midi_freq(notes[i]), 0.4, 0.6);
+    return b;
+}
+
+std::vector<float> start1() {  // another level starts: an upward sweep and a chime
+    auto b = buffer(0.8);
+    add_voice(b, R, 0, voice(Shape::Triangle, 300, 0.35, 0.35, 0.3, 1200, 0.02));
+    add_bell(b, at(0.28), midi_freq(84), 0.45, 0.5);
+    add_bell(b, at(0.28), midi_freq(79), 0.3, 0.5);
+    return b;
+}
+
+std::vector<float> out1() {  // a gem missed: a falling wah
+    auto b = buffer(0.9);
+    Voice v = voice(Shape::Saw, 520, 0.85, 0.5, 0.5, 90, 0.01);
+    v.vibrato = 0.03;
+    v.vibrato_rate = 9;
+    add_voice(b, R, 0, v);
+    low_pass(b, R, 2200);
+    return b;
+}
+
+std::vector<float> over1() {  // game over: a slow falling minor line
+    auto b = buffer(2.2);
+    const int notes[] = {67, 63, 60, 55};
+    for (int i = 0; i < 4; ++i) {
+        const double len = i == 3 ? 1.3 : 0.5;
+        add_voice(b, R, at(i * 0.3), voice(Shape::Triangle, midi_freq(notes[i]), len, 0.4, i == 3 ? 0.6 : 0.25));
+        add_voice(b, R, at(i * 0.3), voice(Shape::Sine, midi_freq(notes[i] - 12), len, 0.3, i == 3 ? 0.6 : 0.25));
+    }
+    return b;
+}
+
+std::vector<float> menu3() {  // a menu choice: two quick bright blips
+    auto b = buffer(0.2);
+    add_voice(b, R, 0, voice(Shape::Triangle, midi_freq(84), 0.08, 0.45, 0.04));
+    add_voice(b, R, at(0.06), voice(Shape::Triangle, midi_freq(91), 0.13, 0.45, 0.05));
+    return b;
+}
+
+std::vector<float> batnew1() {  // a pad gained: a sparkling rising triad
+    auto b = buffer(0.8);
+    const int notes[] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i) add_bell(b, at(i * 0.07), midi_freq(notes[i]), 0.35, 0.5);
+    return b;
+}
+
+std::vector<float> batlong1() {  // WIDE: a widening upward whoosh
+    auto b = buffer(0.5);
+    add_voice(b, R, 0, voice(Shape::Square, 220, 0.45, 0.3, 0.4, 660, 0.02));
+    add_voice(b, R, 0, voice(Shape::Square, 223, 0.45, 0.25, 0.4, 880, 0.02));
+    low_pass(b, R, 3000);
+    return b;
+}
+
+std::vector<float> batshort1() {  // NARROW: a shrinking downward tone
+    auto b = buffer(0.5);
+    add_voice(b, R, 0, voice(Shape::Square, 660, 0.45, 0.3, 0.4, 220, 0.02));
+    add_voice(b, R, 0, voice(Shape::Square, 880, 0.45, 0.2, 0.4, 223, 0.02));
+    low_pass(b, R, 3000);
+    return b;
+}
+
+std::vector<float> speedup1() {  // FASTER: quick rising chirps
+    auto b = buffer(0.5);
+    for (int i = 0; i < 4; ++i)
+        add_voice(b, R, at(i * 0.09), voice(Shape::Triangle, 500 + i * 180, 0.1, 0.45, 0.06, 1000 + i * 300));
+    return b;
+}
+
+std::vector<float> speeddown1() {  // SLOWER: a lazy falling tone
+    auto b = buffer(0.8);
+    Voice v = voice(Shape::Triangle, 900, 0.75, 0.5, 0.5, 250, 0.01);
+    v.vibrato = 0.04;
+    v.vibrato_rate = 5;
+    add_voice(b, R, 0, v);
+    return b;
+}
+
+std::vector<float> bonus1() {  // bonus points: a coin
+    auto b = buffer(0.45);
+    add_voice(b, R, 0, voice(Shape::Square, midi_freq(83), 0.08, 0.3, 0.2));
+    add_voice(b, R, at(0.08), voice(Shape::Square, midi_freq(88), 0.36, 0.3, 0.15));
+    low_pass(b, R, 6000);
+    return b;
+}
+
+std::vector<float> bomb1() {  // CLEAR: an explosion with a low rumble
+    auto b = buffer(1.1);
+    Voice n = voice(Shape::Noise, 1, 1.05, 0.9, 0.25, 0, 0.003);
+    n.seed = 55;
+    add_voice(b, R, 0, n);
+    low_pass(b, R, 1400);
+    add_voice(b, R, 0, voice(Shape::Sine, 110, 0.8, 0.7, 0.25, 35));
+    return b;
+}
+
+std::vector<float> preset2() {  // a difficulty preset: a soft two-note chime
+    auto b = buffer(0.5);
+    add_bell(b, 0, midi_freq(76), 0.35, 0.45);
+    add_bell(b, at(0.07), midi_freq(81), 0.35, 0.43);
+    return b;
+}
+
+const Effect kEffects[] = {
+    {"bat1", bat1},         {"button1", button1},     {"button2", button2},   {"in1", in1},
+    {"level1a", level1a},   {"out1", out1},           {"over1", over1},       {"menu3", menu3},
+    {"start1", start1},     {"batnew1", batnew1},     {"batlong1", batlong1}, {"batshort1", batshort1},
+    {"bomb1", bomb1},       {"bonus1", bonus1},       {"speedup1", speedup1}, {"speeddown1", speeddown1},
+    {"preset2", preset2},
+};
+
+}  // namespace
+
+bool make_sounds(const std::string& dir) {
+    bool ok = true;
+    for (const Effect& e : kEffects) {
+        std::vector<float> b = e.make();
+        normalise(b, 0.8);
+        fade_ends(b, R, 2, 15);
+        ok = write_wav(dir + "/wav/" + e.name + ".wav", b, R) && ok;
+    }
+    // Bells 1 to 25 climb the C major scale from middle C over three and a
+    // half octaves.
+    const int steps[7] = {0, 2, 4, 5, 7, 9, 11};
+    for (int n = 1; n <= 25; ++n) {
+        const int i = n - 1;
+        const double note = 60 + 12 * (i / 7) + steps[i % 7];
+        const double len = 1.3 - i * 0.02;
+        auto b = buffer(len);
+        add_bell(b, 0, midi_freq(note), 0.5, len);
+        normalise(b, 0.7);
+        fade_ends(b, R, 1.5, 40);
+        ok = write_wav(dir + "/wav/bell" + std::to_string(n) + ".wav", b, R) && ok;
+    }
+    return ok;
+}
+
+}  // namespace media

@@ -215,7 +215,7 @@ bool make_shade(const std::string& dir) {
             const float v = (y + 0.5f) / 120;
             const float along = std::pow(v, 1.8f);
             const float k = across * along;
-            cv.set(x, y, scale(tint, std::min(1.0f, k * 1.05f)), 1.0f);
+            cv.set(x, y, tint, std::min(1.0f, k * 1.05f));
         }
     return cv.write_png(dir + "/shade1.png", key_black());
 }

@@ -1,0 +1,113 @@
+// Sound and music slots on SDL2_mixer. Each sound owns a group of mixer
+// channels, one per copy that may sound at once; a play takes a free channel
+// of the group, or the one that started longest ago.
+#include <cmath>
+
+#include "engine/sdl/sdl_device.h"
+
+namespace {
+// The mixer's channel count grows with every sound loaded; this bounds it.
+constexpr int kMaxChannels = 2048;
+}  // namespace
+
+// 100 - 100 v whole decibels below full, as a linear amplitude of 0..128.
+int mixer_volume_for(double v) {
+    if (!(v > 0)) return 0;
+    if (v > 1) v = 1;
+    const double db = std::round(100.0 - 100.0 * v);
+    return int(std::lround(MIX_MAX_VOLUME * std::pow(10.0, -db / 20.0)));
+}
+
+void SdlDevice::sound_load(const std::string& file, int slot, int copies) {
+    if (!audio_open_ || slot < 0 || slot >= kSoundSlots) return;
+    Sound& s = sounds_[slot];
+    if (s.chunk) {
+        for (int ch = s.first_channel; ch < s.first_channel + s.copies; ++ch) Mix_HaltChannel(ch);
+        Mix_GroupChannels(s.first_channel, s.first_channel + s.copies - 1, -1);
+        Mix_FreeChunk(s.chunk);
+        s = Sound{};
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!read_media_file(file, media_point_, bytes) || bytes.empty()) return;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!rw) return;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);  // decodes into its own buffer
+    if (!chunk) return;
+    copies = copies < 1 ? 1 : (copies > kMaxCopies ? kMaxCopies : copies);
+    if (channels_used_ + copies > kMaxChannels) {
+        Mix_FreeChunk(chunk);
+        return;
+    }
+    s.chunk = chunk;
+    s.first_channel = channels_used_;
+    s.copies = copies;
+    channels_used_ += copies;
+    Mix_AllocateChannels(channels_used_);
+    Mix_ReserveChannels(channels_used_);
+    Mix_GroupChannels(s.first_channel, s.first_channel + copies - 1, slot);
+}
+
+void SdlDevice::sound_play(int slot, double pan, double volume) {
+    if (!audio_open_ || slot < 0 || slot >= kSoundSlots || !sounds_[slot].chunk) return;
+    const Sound& s = sounds_[slot];
+    int ch = Mix_GroupAvailable(slot);
+    if (ch < 0) ch = Mix_GroupOldest(slot);
+    if (ch < 0) ch = s.first_channel;
+    Mix_Volume(ch, mixer_volume_for(volume));
+    // pan: -1 left only, 0 centre, 1 right only
+    const double p = std::isnan(pan) ? 0 : (pan < -1 ? -1 : (pan > 1 ? 1 : pan));
+    const Uint8 left = Uint8(std::lround(p > 0 ? 255 * (1 - p) : 255));
+    const Uint8 right = Uint8(std::lround(p < 0 ? 255 * (1 + p) : 255));
+    Mix_SetPanning(ch, left, right);
+    Mix_PlayChannel(ch, s.chunk, 0);
+}
+
+void SdlDevice::free_music() {
+    if (music_) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+    }
+    music_bytes_.clear();  // only after the music that read from it is gone
+    music_bytes_.shrink_to_fit();
+}
+
+void SdlDevice::music_play(const std::string& file, int loop) {
+    if (!audio_open_) return;
+    free_music();
+    if (file.empty()) return;
+    std::vector<std::uint8_t> bytes;
+    if (!read_media_file(file, music_point_, bytes) || bytes.empty()) return;
+    // The mixer keeps reading MP3 data while it plays, so the bytes stay with
+    // the device until the music is freed.
+    music_bytes_ = std::move(bytes);
+    SDL_RWops* rw = SDL_RWFromConstMem(music_bytes_.data(), int(music_bytes_.size()));
+    if (rw) music_ = Mix_LoadMUS_RW(rw, 1);
+    if (!music_) {
+        music_bytes_.clear();
+        return;
+    }
+    Mix_VolumeMusic(music_volume_);
+    Mix_PlayMusic(music_, loop ? -1 : 1);
+}
+
+void SdlDevice::music_set_volume(double volume) {
+    music_volume_ = mixer_volume_for(volume);
+    if (audio_open_) Mix_VolumeMusic(music_volume_);
+}
+
+void SdlDevice::music_stop() {
+    if (audio_open_) free_music();
+}
+
+bool SdlDevice::sound_loaded(int slot) const {
+    return slot >= 0 && slot < kSoundSlots && sounds_[slot].chunk != nullptr;
+}
+
+int SdlDevice::sound_copies_playing(int slot) const {
+    if (!audio_open_ || !sound_loaded(slot)) return 0;
+    const Sound& s = sounds_[slot];
+    int n = 0;
+    for (int ch = s.first_channel; ch < s.first_channel + s.copies; ++ch) n += Mix_Playing(ch) ? 1 : 0;
+    return n;
+}

@@ -1,0 +1,529 @@
+// The SDL device: window, frame pacing, window events, drawing, input, clock,
+// random numbers and the program's end. Pictures, sound and the network live
+// in pictures.cpp, audio.cpp and net.cpp.
+#include "engine/sdl/sdl_device.h"
+
+#include <physfs.h>
+#include <sched.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/engine.h"
+
+namespace {
+
+std::int64_t now_ns() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+bool env_is(const char* name, const char* value) {
+    const char* v = std::getenv(name);
+    return v && std::strcmp(v, value) == 0;
+}
+
+// Sleeps until the absolute time `deadline` (CLOCK_MONOTONIC): the kernel
+// sleep ends about a millisecond early and the rest is spent yielding, so the
+// deadline is met to a few microseconds without a busy loop before that last
+// millisecond.
+void sleep_until(std::int64_t deadline) {
+    constexpr std::int64_t kSpinNs = 1000000;
+    std::int64_t wake = deadline - kSpinNs;
+    if (wake > now_ns()) {
+        timespec ts{static_cast<time_t>(wake / 1000000000LL), static_cast<long>(wake % 1000000000LL)};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+        }
+    }
+    while (now_ns() < deadline) sched_yield();
+}
+
+SDL_Color colour_of(int c, Uint8 alpha) {
+    return SDL_Color{static_cast<Uint8>(c & 0xFF), static_cast<Uint8>((c >> 8) & 0xFF),
+                     static_cast<Uint8>((c >> 16) & 0xFF), alpha};
+}
+
+// The opacity of a blend value as an 8-bit alpha: min(|a|, 1).
+Uint8 opacity_of(double blend) {
+    if (blend == 0) return 255;
+    double a = std::min(std::fabs(blend), 1.0);
+    return static_cast<Uint8>(std::lround(a * 255));
+}
+
+// True when OpenGL on this display is a software rasteriser (Mesa's llvmpipe
+// under Xvfb, for instance): SDL's own software renderer with plain X11
+// output then costs a fraction of the CPU and memory.
+bool gl_is_software() {
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!probe) return true;
+    bool software = true;
+    if (SDL_GLContext ctx = SDL_GL_CreateContext(probe)) {
+        using GetString = const unsigned char* (*)(unsigned);
+        auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned kRenderer = 0x1F01;  // GL_RENDERER
+        const char* name = get ? reinterpret_cast<const char*>(get(kRenderer)) : nullptr;
+        if (name) {
+            std::string n = name;
+            software = n.find("llvmpipe") != std::string::npos || n.find("softpipe") != std::string::npos ||
+                       n.find("Software") != std::string::npos || n.find("swrast") != std::string::npos;
+        }
+        SDL_GL_DeleteContext(ctx);
+    }
+    SDL_DestroyWindow(probe);
+    return software;
+}
+
+}  // namespace
+
+SdlPicture::~SdlPicture() {
+    if (cutout) SDL_DestroyTexture(cutout);
+    if (texture) SDL_DestroyTexture(texture);
+}
+
+SdlDevice::SdlDevice()
+    : sprites_(kSpriteSlots), fonts_(kFontSlots), sounds_(kSoundSlots) {
+    start_counter_ = SDL_GetPerformanceCounter();
+    pacing_ = !env_is("TOVALEN_NO_PACING", "1");
+    if (const char* seed = std::getenv("TOVALEN_SEED")) {
+        rng_.seed(static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 10)));
+    } else {
+        std::random_device rd;
+        rng_.seed(rd() ^ static_cast<std::uint32_t>(now_ns()));
+    }
+}
+
+SdlDevice::~SdlDevice() { shut_down(); }
+
+// ---- window and frames
+
+void SdlDevice::open_window(const std::string& title, int width, int height, int fullscreen) {
+    if (window_) return;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "tovalen: cannot start the video system: %s\n", SDL_GetError());
+        end_program(1);
+    }
+    sdl_started_ = true;
+    if (width <= 0 || height <= 0) width = 480, height = 320;
+    logical_w_ = width;
+    logical_h_ = height;
+
+    bool software;
+    const char* choice = std::getenv("TOVALEN_RENDERER");
+    const std::string video = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (choice && std::strcmp(choice, "software") == 0) software = true;
+    else if (choice && std::strcmp(choice, "accelerated") == 0) software = false;
+    else if (std::getenv("SDL_RENDER_DRIVER")) software = false;  // the user's own choice
+    else if (video == "offscreen" || video == "dummy") software = true;
+    else if (video == "x11") software = gl_is_software();
+    else software = false;
+
+    Uint32 flags = SDL_WINDOW_SHOWN | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               flags);
+    if (!window_) {
+        std::fprintf(stderr, "tovalen: cannot open the window: %s\n", SDL_GetError());
+        end_program(1);
+    }
+    if (!software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) {
+        if (!std::getenv("SDL_FRAMEBUFFER_ACCELERATION")) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+        std::fprintf(stderr, "tovalen: cannot draw in the window: %s\n", SDL_GetError());
+        end_program(1);
+    }
+    SDL_RenderSetLogicalSize(renderer_, width, height);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_ShowCursor(SDL_DISABLE);  // the game shows it where its platform wants it
+
+    DecodedImage font = make_builtin_font_image();
+    builtin_font_ = make_picture(font, kBuiltinFontCell, kBuiltinFontCell);
+    std::fill(fonts_.begin(), fonts_.end(), builtin_font_);
+
+    // Without a sound card the game runs silently.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        Mix_Init(MIX_INIT_MP3);
+        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) {
+            audio_open_ = true;
+            Mix_AllocateChannels(0);
+        } else {
+            std::fprintf(stderr, "tovalen: no sound: %s\n", Mix_GetError());
+        }
+    } else {
+        std::fprintf(stderr, "tovalen: no sound: %s\n", SDL_GetError());
+    }
+
+    if (!PHYSFS_isInit() && PHYSFS_init(nullptr)) physfs_started_ = true;
+    schedule_origin_ns_ = -1;
+    last_frame_end_ns_ = now_ns();
+}
+
+void SdlDevice::set_display(int width, int height, int fullscreen) {
+    // A profile without a screen size (0 x 0) keeps the window as it is.
+    if (!window_ || width <= 0 || height <= 0) return;
+    SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullscreen) SDL_SetWindowSize(window_, width, height);
+    logical_w_ = width;
+    logical_h_ = height;
+    SDL_RenderSetLogicalSize(renderer_, width, height);
+}
+
+void SdlDevice::set_frame_rate(int fps) {
+    if (fps <= 0 || fps > 1000) return;
+    frame_rate_ = fps;
+    schedule_origin_ns_ = -1;
+}
+
+void SdlDevice::pace_frame() {
+    const std::int64_t now = now_ns();
+    auto deadline = [&] { return schedule_origin_ns_ + schedule_frame_ * 1000000000LL / frame_rate_; };
+    // After a pause (a slow load, a sleep, an inactive window) start a new
+    // schedule rather than rush through the missed frames.
+    if (schedule_origin_ns_ < 0 || now - deadline() > 250000000LL) {
+        schedule_origin_ns_ = now;
+        schedule_frame_ = 0;
+    }
+    if (pacing_) sleep_until(deadline());
+    ++schedule_frame_;
+}
+
+void SdlDevice::end_frame() {
+    if (!renderer_) return;
+    // Pacing before the present keeps the shown frames evenly spaced whatever
+    // the drawing of each frame cost.
+    pace_frame();
+    SDL_RenderPresent(renderer_);
+    const std::int64_t now = now_ns();
+    frame_time_ms_ = (now - last_frame_end_ns_) / 1e6;
+    last_frame_end_ns_ = now;
+
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    handle_events();
+    blend_ = 0;
+}
+
+void SdlDevice::handle_events() {
+    SDL_Event e;
+    bool inactive = false;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                eng_terminate();
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_ESCAPE) eng_terminate();
+                if (e.key.keysym.sym == SDLK_F4 && (e.key.keysym.mod & KMOD_ALT)) eng_terminate();
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE: eng_terminate();
+                    case SDL_WINDOWEVENT_FOCUS_LOST: focus_lost_ = true; inactive = true; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: focus_lost_ = false; break;
+                    case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; inactive = true; break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
+                    default: break;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    if (inactive && (focus_lost_ || minimized_)) wait_while_inactive();
+}
+
+// The game stands still while its window is in the background or minimised:
+// nothing is drawn and no frame time passes for the animations that count
+// frames. Quitting still works.
+void SdlDevice::wait_while_inactive() {
+    SDL_Event e;
+    while (focus_lost_ || minimized_) {
+        if (!SDL_WaitEventTimeout(&e, 1000)) continue;
+        if (e.type == SDL_QUIT) eng_terminate();
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) eng_terminate();
+        if (e.type != SDL_WINDOWEVENT) continue;
+        switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE: eng_terminate();
+            case SDL_WINDOWEVENT_FOCUS_GAINED: focus_lost_ = false; minimized_ = false; break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: focus_lost_ = true; break;
+            default: break;
+        }
+    }
+    schedule_origin_ns_ = -1;
+    last_frame_end_ns_ = now_ns();
+}
+
+void SdlDevice::set_texture_filter(int smooth) {
+    smooth_ = smooth != 0;
+    const SDL_ScaleMode mode = smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    auto apply = [&](const SdlPictureRef& p) {
+        if (!p) return;
+        if (p->texture) SDL_SetTextureScaleMode(p->texture, mode);
+        if (p->cutout) SDL_SetTextureScaleMode(p->cutout, mode);
+    };
+    for (auto& p : sprites_) apply(p);
+    for (auto& p : fonts_) apply(p);
+    apply(builtin_font_);
+}
+
+// ---- drawing
+
+void SdlDevice::apply_draw_blend(int colour) {
+    const SDL_BlendMode mode =
+        blend_ == 0 ? SDL_BLENDMODE_NONE : (blend_ < 0 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_ADD);
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    SDL_Color c = colour_of(colour, opacity_of(blend_));
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+}
+
+void SdlDevice::fill_rect(int x, int y, int w, int h, int colour) {
+    if (!renderer_ || w <= 0 || h <= 0) return;
+    apply_draw_blend(colour);
+    SDL_Rect r{x, y, w, h};
+    SDL_RenderFillRect(renderer_, &r);
+}
+
+void SdlDevice::draw_line(int x1, int y1, int x2, int y2, int colour) {
+    if (!renderer_) return;
+    apply_draw_blend(colour);
+    SDL_RenderDrawLine(renderer_, x1, y1, x2, y2);
+}
+
+// Opaque drawing uses the cut-out copy (faint pixels skipped, the rest drawn
+// at full strength); normal and additive drawing use the picture itself at the
+// blend's opacity.
+SDL_Texture* SdlDevice::texture_for_draw(SdlPicture& pic) {
+    SDL_Texture* tex = (blend_ == 0 && pic.cutout) ? pic.cutout : pic.texture;
+    SDL_SetTextureBlendMode(tex, blend_ > 0 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(tex, opacity_of(blend_));
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    return tex;
+}
+
+void SdlDevice::draw_texture(SdlPicture& pic, const SDL_Rect& src, const SDL_FRect& dst, double angle) {
+    SDL_Texture* tex = texture_for_draw(pic);
+    if (angle == 0) SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    else SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
+}
+
+namespace {
+// The cell of frame `frame`: frames run left to right, then down.
+bool frame_rect(const SdlPicture& pic, int frame, SDL_Rect& out) {
+    const int fw = pic.frame_w, fh = pic.frame_h;
+    if (fw <= 0 || fh <= 0) return false;
+    const int per_row = std::max(1, pic.width / fw);
+    const int rows = std::max(1, pic.height / fh);
+    if (frame < 0 || frame >= per_row * rows) return false;
+    out = SDL_Rect{(frame % per_row) * fw, (frame / per_row) * fh, fw, fh};
+    return true;
+}
+}  // namespace
+
+void SdlDevice::draw_frame(int slot, int frame, const SDL_FRect& dst, double angle) {
+    if (!renderer_ || slot < 0 || slot >= kSpriteSlots || !sprites_[slot]) return;
+    SdlPicture& pic = *sprites_[slot];
+    SDL_Rect src;
+    if (!frame_rect(pic, frame, src) || dst.w <= 0 || dst.h <= 0) return;
+    draw_texture(pic, src, dst, angle);
+}
+
+void SdlDevice::draw_sprite(int slot, int x, int y) {
+    if (slot < 0 || slot >= kSpriteSlots || !sprites_[slot] || !renderer_) return;
+    SdlPicture& pic = *sprites_[slot];
+    SDL_Rect src{0, 0, pic.width, pic.height};
+    SDL_FRect dst{float(x), float(y), float(pic.width), float(pic.height)};
+    draw_texture(pic, src, dst, 0);
+}
+
+void SdlDevice::draw_sprite_stretched(int slot, int x, int y, int w, int h) {
+    if (slot < 0 || slot >= kSpriteSlots || !sprites_[slot] || !renderer_ || w <= 0 || h <= 0) return;
+    SdlPicture& pic = *sprites_[slot];
+    SDL_Rect src{0, 0, pic.width, pic.height};
+    SDL_FRect dst{float(x), float(y), float(w), float(h)};
+    draw_texture(pic, src, dst, 0);
+}
+
+void SdlDevice::draw_sprite_frame(int slot, int frame, int x, int y) {
+    if (slot < 0 || slot >= kSpriteSlots || !sprites_[slot]) return;
+    const SdlPicture& pic = *sprites_[slot];
+    draw_frame(slot, frame, SDL_FRect{float(x), float(y), float(pic.frame_w), float(pic.frame_h)}, 0);
+}
+
+void SdlDevice::draw_sprite_frame_stretched(int slot, int frame, int x, int y, int w, int h) {
+    draw_frame(slot, frame, SDL_FRect{float(x), float(y), float(w), float(h)}, 0);
+}
+
+void SdlDevice::draw_sprite_frame_rotated(int slot, int frame, int x, int y, double angle, double zoom) {
+    if (slot < 0 || slot >= kSpriteSlots || !sprites_[slot] || !(zoom > 0)) return;
+    const SdlPicture& pic = *sprites_[slot];
+    // The cell placed at (x, y), scaled about its own centre; SDL turns
+    // clockwise, the game counter-clockwise.
+    const double cx = x + pic.frame_w / 2.0, cy = y + pic.frame_h / 2.0;
+    const double w = pic.frame_w * zoom, h = pic.frame_h * zoom;
+    draw_frame(slot, frame, SDL_FRect{float(cx - w / 2), float(cy - h / 2), float(w), float(h)}, -angle);
+}
+
+void SdlDevice::begin_shape(int slot, int kind) {
+    shape_slot_ = kind == 0 ? slot : -2;  // only fans (kind 0) are drawn
+    shape_.clear();
+}
+
+void SdlDevice::add_shape_vertex(double x, double y, double u, double v, int colour) {
+    if (shape_.size() < 4096) shape_.push_back(ShapeVertex{float(x), float(y), float(u), float(v), colour});
+}
+
+void SdlDevice::draw_shape() {
+    std::vector<ShapeVertex> vertices;
+    vertices.swap(shape_);
+    if (!renderer_ || vertices.size() < 3 || shape_slot_ < -1 || shape_slot_ >= kSpriteSlots) return;
+    SDL_Texture* tex = nullptr;
+    float tw = 1, th = 1;
+    if (shape_slot_ >= 0) {
+        if (!sprites_[shape_slot_]) return;
+        SdlPicture& pic = *sprites_[shape_slot_];
+        tex = texture_for_draw(pic);
+        SDL_SetTextureAlphaMod(tex, 255);  // the vertices carry the opacity
+        tw = float(pic.width);
+        th = float(pic.height);
+    } else {
+        apply_draw_blend(0);
+    }
+    const Uint8 alpha = opacity_of(blend_);
+    std::vector<SDL_Vertex> out;
+    out.reserve(vertices.size());
+    for (const ShapeVertex& v : vertices)
+        out.push_back(SDL_Vertex{SDL_FPoint{v.x, v.y}, colour_of(v.colour, alpha), SDL_FPoint{v.u / tw, v.v / th}});
+    std::vector<int> indices;
+    for (size_t i = 1; i + 1 < out.size(); ++i) {
+        indices.push_back(0);
+        indices.push_back(int(i));
+        indices.push_back(int(i + 1));
+    }
+    SDL_RenderGeometry(renderer_, tex, out.data(), int(out.size()), indices.data(), int(indices.size()));
+}
+
+void SdlDevice::select_font(int slot) {
+    if (slot >= 0 && slot < kFontSlots) font_ = slot;
+}
+
+void SdlDevice::draw_text(const std::string& text, int x, int y) {
+    if (!renderer_ || !fonts_[font_]) return;
+    SdlPicture& pic = *fonts_[font_];
+    const int cw = pic.frame_w, ch = pic.frame_h;
+    if (cw <= 0 || ch <= 0) return;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        SDL_Rect src{(b % 16) * cw, (b / 16) * ch, cw, ch};
+        SDL_FRect dst{float(x + int(i) * cw), float(y), float(cw), float(ch)};
+        if (dst.x >= logical_w_) break;  // no wrapping: the rest is off screen
+        draw_texture(pic, src, dst, 0);
+    }
+}
+
+// ---- input
+
+void SdlDevice::read_mouse(double& x, double& y, double& left, double& right) {
+    SDL_PumpEvents();
+    int wx = 0, wy = 0;
+    const Uint32 buttons = SDL_GetMouseState(&wx, &wy);
+    float lx = float(wx), ly = float(wy);
+    if (renderer_) SDL_RenderWindowToLogical(renderer_, wx, wy, &lx, &ly);
+    x = std::floor(lx);
+    y = std::floor(ly);
+    left = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) ? 1 : 0;
+    right = (buttons & SDL_BUTTON(SDL_BUTTON_RIGHT)) ? 1 : 0;
+}
+
+double SdlDevice::mouse_value(int axis) {
+    if (axis != 0 && axis != 1) return 0;
+    double x, y, l, r;
+    read_mouse(x, y, l, r);
+    return axis == 0 ? x : y;
+}
+
+void SdlDevice::set_cursor_visible(int visible) {
+    if (sdl_started_) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+int SdlDevice::read_pixel(int x, int y) {
+    if (!renderer_) return -1;
+    SDL_Rect r{x, y, 1, 1};
+    Uint8 px[4] = {0, 0, 0, 0};
+    if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, px, 4) != 0) return -1;
+    return px[0] | (px[1] << 8) | (px[2] << 16);
+}
+
+std::string SdlDevice::renderer_name() const {
+    SDL_RendererInfo info{};
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "";
+    return info.name;
+}
+
+// ---- time and random numbers
+
+double SdlDevice::elapsed_ms() {
+    return double(SDL_GetPerformanceCounter() - start_counter_) * 1000.0 / double(SDL_GetPerformanceFrequency());
+}
+
+void SdlDevice::sleep_ms(int ms) {
+    if (ms > 0) SDL_Delay(Uint32(ms));
+}
+
+int SdlDevice::random_int(int n) {
+    if (n <= 0) return 0;
+    return std::uniform_int_distribution<int>(0, n)(rng_);
+}
+
+// ---- ending
+
+void SdlDevice::open_url(const std::string& url) { SDL_OpenURL(url.c_str()); }
+
+void SdlDevice::shut_down() {
+    if (audio_open_) {
+        free_music();
+        Mix_HaltChannel(-1);
+        for (Sound& s : sounds_) {
+            if (s.chunk) Mix_FreeChunk(s.chunk);
+            s = Sound{};
+        }
+        Mix_CloseAudio();
+        Mix_Quit();
+        audio_open_ = false;
+    }
+    sprites_.assign(kSpriteSlots, nullptr);
+    fonts_.assign(kFontSlots, nullptr);
+    builtin_font_.reset();
+    if (physfs_started_) {
+        PHYSFS_deinit();
+        physfs_started_ = false;
+    }
+    media_mounted_.clear();
+    music_mounted_.clear();
+    media_point_.clear();
+    music_point_.clear();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    renderer_ = nullptr;
+    window_ = nullptr;
+    if (sdl_started_) SDL_Quit();
+    sdl_started_ = false;
+    channels_used_ = 0;
+}
+
+void SdlDevice::end_program(int exit_code) {
+    shut_down();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::exit(exit_code);
+}

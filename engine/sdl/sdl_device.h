@@ -1,0 +1,217 @@
+// The real device: a window and SDL_Renderer drawing, pictures decoded with
+// libpng (plain files first, then the selected PhysicsFS archive), sounds and
+// music on SDL2_mixer, the pointer, the clock, and TCP connections over POSIX
+// sockets.
+//
+// One instance lives for the whole run (app/main.cpp installs it). Drawing
+// state that the game sets once (blend, colour key, font, filter) stays in
+// force until changed; eng_end_frame puts the blend back to opaque.
+//
+// Environment switches:
+//   TOVALEN_NO_PACING=1  end_frame does not sleep (tests, benchmarks)
+//   TOVALEN_SEED=n       fixed seed for the random numbers
+//   TOVALEN_RENDERER=software|accelerated  overrides the renderer choice
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/device.h"
+
+// A decoded picture on the renderer: `texture` as loaded, `cutout` (only when
+// the picture has partial alpha) with alpha 0 where the source alpha is at
+// most 0.05 and 255 elsewhere, for opaque drawing that skips faint pixels.
+struct SdlPicture {
+    SDL_Texture* texture = nullptr;
+    SDL_Texture* cutout = nullptr;
+    int width = 0, height = 0;
+    int frame_w = 0, frame_h = 0;  // cell size of a sheet (whole picture otherwise)
+    ~SdlPicture();
+};
+using SdlPictureRef = std::shared_ptr<SdlPicture>;
+
+// RGBA pixels as libpng's simplified API gives them.
+struct DecodedImage {
+    int width = 0, height = 0;
+    bool has_alpha = false;  // the file has an alpha channel or tRNS chunk
+    std::vector<std::uint8_t> rgba;
+};
+
+// Largest picture side accepted; a header claiming more is refused before any
+// allocation (libpng itself sets no limit).
+constexpr int kMaxPictureSide = 8192;
+
+// Decodes a PNG held in memory; false for a corrupt, truncated or oversized one.
+bool decode_png(const std::vector<std::uint8_t>& bytes, DecodedImage& out);
+// Makes pixels of exactly `key` (0xBBGGRR) transparent.
+void apply_colour_key(DecodedImage& image, int key);
+
+// Mix_Volume value for a volume v of 0..1: v sounds 100 - 100 v whole decibels
+// below full, so 1 -> 128, 0.9 -> 40, 0.8 -> 13 and 0.5 or less -> 0.
+int mixer_volume_for(double v);
+
+// Draws the built-in font (16 x 16 cells of 8 x 8 pixels, printable ASCII) as
+// white on transparent RGBA.
+DecodedImage make_builtin_font_image();
+constexpr int kBuiltinFontCell = 8;
+
+class SdlDevice : public Device {
+public:
+    static constexpr int kSpriteSlots = 256;
+    static constexpr int kFontSlots = 64;
+    static constexpr int kSoundSlots = 256;
+    static constexpr int kMaxCopies = 16;
+
+    SdlDevice();
+    ~SdlDevice() override;
+
+    // -- window and frames
+    void open_window(const std::string& title, int width, int height, int fullscreen) override;
+    void set_display(int width, int height, int fullscreen) override;
+    void end_frame() override;
+    void set_frame_rate(int fps) override;
+    double frame_time_ms() override { return frame_time_ms_; }
+    void set_texture_filter(int smooth) override;
+
+    // -- drawing
+    void set_blend(double a) override { blend_ = a; }
+    void fill_rect(int x, int y, int w, int h, int colour) override;
+    void draw_line(int x1, int y1, int x2, int y2, int colour) override;
+    void draw_sprite(int slot, int x, int y) override;
+    void draw_sprite_stretched(int slot, int x, int y, int w, int h) override;
+    void draw_sprite_frame(int slot, int frame, int x, int y) override;
+    void draw_sprite_frame_stretched(int slot, int frame, int x, int y, int w, int h) override;
+    void draw_sprite_frame_rotated(int slot, int frame, int x, int y, double angle, double zoom) override;
+    void begin_shape(int slot, int kind) override;
+    void add_shape_vertex(double x, double y, double u, double v, int colour) override;
+    void draw_shape() override;
+    void select_font(int slot) override;
+    void draw_text(const std::string& text, int x, int y) override;
+
+    // -- slots
+    void set_color_key(int colour) override { colour_key_ = colour; }
+    void load_sprite(const std::string& file, int slot) override;
+    void load_sprite_sheet(const std::string& file, int slot, int frame_w, int frame_h) override;
+    void load_font(const std::string& file, int slot) override;
+    void load_normal_map(const std::string& file, int slot) override;
+    void load_mesh(const std::string& file, int slot) override;
+    void select_archives(const std::string& media_archive, const std::string& music_archive) override;
+    void sound_load(const std::string& file, int slot, int copies) override;
+    void sound_play(int slot, double pan, double volume) override;
+    void music_play(const std::string& file, int loop) override;
+    void music_set_volume(double volume) override;
+    void music_stop() override;
+
+    // -- input
+    int mouse_count() override { return 1; }
+    void select_mouse(int) override {}
+    void read_mouse(double& x, double& y, double& left, double& right) override;
+    double mouse_value(int axis) override;
+    void set_cursor_visible(int visible) override;
+    double joystick_axis(int, int) override { return 0; }
+
+    // -- time and random numbers
+    double elapsed_ms() override;
+    void sleep_ms(int ms) override;
+    int random_int(int n) override;
+
+    // -- network
+    int net_start() override { return 1; }
+    int tcp_connect(const std::string& host, int port) override;
+    void socket_close(int socket) override;
+
+    // -- ending
+    void open_url(const std::string& url) override;
+    [[noreturn]] void end_program(int exit_code) override;
+
+    // -- for tests and tools
+    // RGB (0xBBGGRR) of a pixel of the frame being drawn (before it is shown).
+    int read_pixel(int x, int y);
+    bool sprite_loaded(int slot) const;
+    // Cell size of a font slot (the built-in font when nothing was loaded).
+    bool font_cell(int slot, int& w, int& h) const;
+    bool sound_loaded(int slot) const;
+    // Channels of the sound's group playing now.
+    int sound_copies_playing(int slot) const;
+    bool audio_open() const { return audio_open_; }
+    bool music_loaded() const { return music_ != nullptr; }
+    std::string renderer_name() const;
+    SDL_Window* window() const { return window_; }
+    // Shuts SDL, the mixer and PhysicsFS down (end_program and the destructor).
+    void shut_down();
+
+private:
+    struct Sound {
+        Mix_Chunk* chunk = nullptr;
+        int first_channel = 0;
+        int copies = 0;
+    };
+
+    void create_renderer();
+    void pace_frame();
+    void handle_events();
+    void wait_while_inactive();
+    void apply_draw_blend(int colour);
+    void draw_frame(int slot, int frame, const SDL_FRect& dst, double angle);
+    void draw_texture(SdlPicture& pic, const SDL_Rect& src, const SDL_FRect& dst, double angle);
+    SDL_Texture* texture_for_draw(SdlPicture& pic);
+    SdlPictureRef load_picture(const std::string& file, int frame_w, int frame_h);
+    SdlPictureRef make_picture(const DecodedImage& image, int frame_w, int frame_h);
+    bool read_media_file(const std::string& file, const std::string& mount_point,
+                         std::vector<std::uint8_t>& out) const;
+    std::string mount_archive(const std::string& name, const std::string& mount_point,
+                              std::string& mounted_path);
+    void free_music();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool sdl_started_ = false;
+    bool physfs_started_ = false;
+    bool audio_open_ = false;
+    int logical_w_ = 0, logical_h_ = 0;
+
+    // frames
+    int frame_rate_ = 60;
+    bool pacing_ = true;
+    std::int64_t schedule_origin_ns_ = -1;  // deadline k is origin + k frame periods
+    std::int64_t schedule_frame_ = 0;
+    std::int64_t last_frame_end_ns_ = 0;
+    double frame_time_ms_ = 1000.0 / 60.0;
+    bool focus_lost_ = false, minimized_ = false;
+
+    // drawing
+    double blend_ = 0;
+    int colour_key_ = -1;
+    bool smooth_ = false;
+    int font_ = 0;
+    int shape_slot_ = -1;
+    struct ShapeVertex {
+        float x, y, u, v;
+        int colour;
+    };
+    std::vector<ShapeVertex> shape_;
+    std::vector<SdlPictureRef> sprites_;
+    std::vector<SdlPictureRef> fonts_;
+    SdlPictureRef builtin_font_;
+
+    // archives: mount points inside PhysicsFS's one search path
+    std::string media_mounted_, music_mounted_;  // absolute archive paths
+    std::string media_point_, music_point_;      // "" when none mounted
+
+    // sound
+    std::vector<Sound> sounds_;
+    int channels_used_ = 0;
+    Mix_Music* music_ = nullptr;
+    std::vector<std::uint8_t> music_bytes_;  // kept while music_ reads it
+    int music_volume_ = MIX_MAX_VOLUME;
+
+    // time and random numbers
+    std::uint64_t start_counter_ = 0;
+    std::mt19937 rng_;
+};

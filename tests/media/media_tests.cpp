@@ -1,0 +1,463 @@
+// Checks of the generated Media folder: every picture decodes at its size,
+// sheets divide into whole frames, keyed pictures hold their key, fonts have
+// a glyph for each printable byte, sounds parse, bells climb, the music is
+// long enough and gapless-tagged, the archive holds the splash, and the
+// generator gives the same bytes on every run.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kMedia = TOVALEN_MEDIA_DIR;
+
+std::vector<uint8_t> read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Picture {
+    bool ok = false;
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * w + x) * 4]; }
+};
+
+Picture decode_png(const std::vector<uint8_t>& bytes) {
+    Picture p;
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    if (bytes.empty() || !png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) return p;
+    if (img.width > 4096 || img.height > 4096) {
+        png_image_free(&img);
+        return p;
+    }
+    img.format = PNG_FORMAT_RGBA;
+    p.rgba.resize(PNG_IMAGE_SIZE(img));
+    p.w = int(img.width);
+    p.h = int(img.height);
+    p.ok = png_image_finish_read(&img, nullptr, p.rgba.data(), 0, nullptr) != 0;
+    return p;
+}
+
+Picture load_png(const std::string& name) { return decode_png(read_bytes(kMedia + "/" + name)); }
+
+bool has_colour(const Picture& p, int rrggbb) {
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            const uint8_t* q = p.at(x, y);
+            if (q[0] == ((rrggbb >> 16) & 255) && q[1] == ((rrggbb >> 8) & 255) && q[2] == (rrggbb & 255)) return true;
+        }
+    return false;
+}
+
+// ------------------------------------------------------------------ pictures
+
+struct PictureCase {
+    const char* name;
+    int w, h;            // picture size, or frame size for a sheet
+    int frames_x, frames_y;  // 0 for a single picture
+    int key;             // -1 none, else 0xRRGGBB
+};
+
+std::vector<PictureCase> picture_cases() {
+    std::vector<PictureCase> c = {
+        {"border_top.png", 480, 20, 0, 0, 0xFF02FF},
+        {"input2.png", 177, 32, 0, 0, 0},
+        {"help1.png", 480, 320, 0, 0, 0},
+        {"keyboard1.png", 480, 161, 0, 0, -1},
+        {"key1.png", 39, 32, 0, 0, 0},
+        {"shade1.png", 40, 120, 0, 0, 0},
+        {"socialmenu.png", 106, 30, 0, 0, 0},
+        // Sheets: at least this many frames across and down.
+        {"bat2.png", 30, 10, 3, 1, 0xFF02FF},
+        {"button3.png", 39, 34, 6, 1, 0},
+        {"gems2.png", 16, 16, 7, 5, 0xFF02FF},
+        {"pick3.png", 64, 36, 6, 1, 0xFF00FF},
+    };
+    static std::vector<std::string> backs;
+    if (backs.empty())
+        for (int n = 1; n <= 15; ++n) backs.push_back("back" + std::to_string(n) + ".png");
+    for (const std::string& b : backs) c.push_back({b.c_str(), 480, 320, 0, 0, 0xFF02FF});
+    return c;
+}
+
+TEST(MediaPictures, DecodeAtTheirSizesAndHoldTheirKeys) {
+    for (const PictureCase& pc : picture_cases()) {
+        SCOPED_TRACE(pc.name);
+        const Picture p = load_png(pc.name);
+        ASSERT_TRUE(p.ok);
+        if (pc.frames_x == 0) {
+            EXPECT_EQ(p.w, pc.w);
+            EXPECT_EQ(p.h, pc.h);
+        } else {
+            EXPECT_EQ(p.w % pc.w, 0);
+            EXPECT_EQ(p.h % pc.h, 0);
+            EXPECT_GE(p.w / pc.w * (p.h / pc.h), pc.frames_x * pc.frames_y);
+            // Frames run left to right, then down: the sheet is as wide as the frames across.
+            EXPECT_EQ(p.w / pc.w, pc.frames_x);
+        }
+        if (pc.key >= 0) {
+            EXPECT_TRUE(has_colour(p, pc.key));
+        }
+        // Every picture shows something besides its key.
+        bool drawn = false;
+        for (int y = 0; y < p.h && !drawn; ++y)
+            for (int x = 0; x < p.w && !drawn; ++x) {
+                const uint8_t* q = p.at(x, y);
+                const int v = (q[0] << 16) | (q[1] << 8) | q[2];
+                drawn = v != pc.key && v != 0;
+            }
+        EXPECT_TRUE(drawn);
+    }
+}
+
+TEST(MediaPictures, KeyedEdgesStayAwayFromTheMagentaKey) {
+    // Antialiasing must not leave near-key pixels that show as a pink fringe.
+    for (const char* name : {"gems2.png", "bat2.png", "pick3.png", "border_top.png", "back13.png"}) {
+        SCOPED_TRACE(name);
+        const Picture p = load_png(name);
+        ASSERT_TRUE(p.ok);
+        int fringe = 0;
+        for (int y = 0; y < p.h; ++y)
+            for (int x = 0; x < p.w; ++x) {
+                const uint8_t* q = p.at(x, y);
+                const bool key = q[0] == 255 && q[2] == 255 && (q[1] == 0 || q[1] == 2);
+                const bool pinkish = q[0] > 200 && q[2] > 200 && q[1] < 80;
+                fringe += !key && pinkish;
+            }
+        EXPECT_EQ(fringe, 0);
+    }
+}
+
+TEST(MediaPictures, EachGemColourDiffersAndSparkleStepsAddLight) {
+    const Picture p = load_png("gems2.png");
+    ASSERT_TRUE(p.ok);
+    auto centre = [&](int col, int row) {
+        const uint8_t* q = p.at(col * 16 + 8, row * 16 + 9);
+        return (q[0] << 16) | (q[1] << 8) | q[2];
+    };
+    for (int a = 0; a < 7; ++a)
+        for (int b = a + 1; b < 7; ++b) EXPECT_NE(centre(a, 0), centre(b, 0)) << a << " " << b;
+    auto white_pixels = [&](int col, int row) {
+        int n = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const uint8_t* q = p.at(col * 16 + x, row * 16 + y);
+                n += q[0] > 240 && q[1] > 240 && q[2] > 240;
+            }
+        return n;
+    };
+    for (int col = 0; col < 7; ++col)
+        for (int step = 1; step < 5; ++step) EXPECT_GT(white_pixels(col, step), white_pixels(col, 0));
+}
+
+TEST(MediaPictures, KeyboardKeysLieInTheirHotCells) {
+    const Picture p = load_png("keyboard1.png");
+    ASSERT_TRUE(p.ok);
+    // Mean brightness of the middle of a hot cell (row r, column t), in the
+    // picture's own coordinates: the keyboard's top is 4 pixels above row 0's band.
+    auto cell_brightness = [&](int r, int t) {
+        const int left = r == 0 ? 47 * t : 47 * t - 24;
+        const int top = 4 + 40 * r;
+        double sum = 0;
+        int n = 0;
+        for (int y = top + 8; y < top + 28; ++y)
+            for (int x = std::max(0, left + 8); x < std::min(480, left + 39); ++x) {
+                const uint8_t* q = p.at(x, y);
+                sum += (q[0] + q[1] + q[2]) / 3.0;
+                ++n;
+            }
+        return n ? sum / n : 0.0;
+    };
+    const char* rows[4] = {"QWERTYUIOP-", "-ASDFGHJKL-", "--ZXCVBNM--", "--SSSSSS-D-"};
+    for (int r = 0; r < 4; ++r)
+        for (int t = 0; t < 11; ++t) {
+            if (r == 0 && t == 10) continue;  // only 10 pixels wide inside the picture
+            SCOPED_TRACE(std::to_string(r) + "," + std::to_string(t));
+            if (rows[r][t] == '-')
+                EXPECT_LT(cell_brightness(r, t), 40.0);
+            else
+                EXPECT_GT(cell_brightness(r, t), 55.0);
+        }
+    // Opaque: no pixel is the black key either.
+    EXPECT_FALSE(has_colour(p, 0));
+}
+
+TEST(MediaPictures, SplashIsOnlyInTheArchive) {
+    EXPECT_FALSE(fs::exists(kMedia + "/splash1.png"));
+    const std::vector<uint8_t> zip = read_bytes(kMedia + "/png.sbx");
+    ASSERT_GE(zip.size(), 22u);
+    auto u16 = [&](size_t o) { return uint32_t(zip[o]) | uint32_t(zip[o + 1]) << 8; };
+    auto u32 = [&](size_t o) { return u16(o) | u16(o + 2) << 16; };
+    const size_t eocd = zip.size() - 22;
+    ASSERT_EQ(u32(eocd), 0x06054b50u);
+    const uint32_t entries = u16(eocd + 10), cd_offset = u32(eocd + 16);
+    bool found = false;
+    size_t o = cd_offset;
+    for (uint32_t i = 0; i < entries; ++i) {
+        ASSERT_EQ(u32(o), 0x02014b50u);
+        const uint32_t crc = u32(o + 16), size = u32(o + 20), name_len = u16(o + 28), extra = u16(o + 30),
+                       comment = u16(o + 32), local = u32(o + 42);
+        const std::string name(zip.begin() + long(o + 46), zip.begin() + long(o + 46 + name_len));
+        if (name == "splash1.png") {
+            found = true;
+            ASSERT_EQ(u32(local), 0x04034b50u);
+            EXPECT_EQ(u16(local + 8), 0u);  // stored
+            const size_t data = local + 30 + u16(local + 26) + u16(local + 28);
+            ASSERT_LE(data + size, zip.size());
+            const std::vector<uint8_t> bytes(zip.begin() + long(data), zip.begin() + long(data + size));
+            EXPECT_EQ(uint32_t(crc32(0L, bytes.data(), uInt(bytes.size()))), crc);
+            const Picture p = decode_png(bytes);
+            EXPECT_TRUE(p.ok);
+            EXPECT_EQ(p.w, 480);
+            EXPECT_EQ(p.h, 320);
+        }
+        o += 46 + name_len + extra + comment;
+    }
+    EXPECT_TRUE(found);
+}
+
+// ------------------------------------------------------------------ fonts
+
+TEST(MediaFonts, SixteenColumnsWithAGlyphForEveryPrintableByte) {
+    const std::map<std::string, int> fonts = {{"font11white.png", 11},
+                                              {"font22grey.png", 22},
+                                              {"font25blue.png", 25},
+                                              {"font33red.png", 33},
+                                              {"font33green.png", 33}};
+    for (const auto& [name, cw] : fonts) {
+        SCOPED_TRACE(name);
+        const Picture p = load_png(name);
+        ASSERT_TRUE(p.ok);
+        ASSERT_EQ(p.w, 16 * cw);
+        ASSERT_EQ(p.h % 16, 0);
+        const int ch = p.h / 16;
+        EXPECT_GE(ch, cw);
+        EXPECT_LE(ch, cw * 3 / 2);
+        auto lit = [&](int b) {
+            int n = 0;
+            for (int y = 0; y < ch; ++y)
+                for (int x = 0; x < cw; ++x) {
+                    const uint8_t* q = p.at((b % 16) * cw + x, (b / 16) * ch + y);
+                    n += q[0] || q[1] || q[2];
+                }
+            return n;
+        };
+        for (int b = 33; b <= 126; ++b) EXPECT_GT(lit(b), 2) << "byte " << b;
+        EXPECT_EQ(lit(' '), 0);
+        EXPECT_EQ(lit(0), 0);
+        // Glyphs are centred: the ink of "I", "O" and "W" balances within a pixel of the middle.
+        for (char c : {'I', 'O', 'W'}) {
+            double sum = 0, weight = 0;
+            for (int y = 0; y < ch; ++y)
+                for (int x = 0; x < cw; ++x) {
+                    const uint8_t* q = p.at((c % 16) * cw + x, (c / 16) * ch + y);
+                    const double v = q[0] + q[1] + q[2];
+                    sum += v * (x + 0.5);
+                    weight += v;
+                }
+            EXPECT_NEAR(sum / weight, cw / 2.0, 1.0) << c;
+        }
+        EXPECT_TRUE(has_colour(p, 0));
+    }
+}
+
+// ------------------------------------------------------------------ sounds
+
+struct Wav {
+    bool ok = false;
+    int rate = 0, channels = 0;
+    std::vector<int16_t> samples;
+};
+
+Wav read_wav(const std::string& path) {
+    Wav w;
+    const std::vector<uint8_t> b = read_bytes(path);
+    if (b.size() < 44 || std::memcmp(b.data(), "RIFF", 4) || std::memcmp(b.data() + 8, "WAVE", 4)) return w;
+    auto u16 = [&](size_t o) { return uint32_t(b[o]) | uint32_t(b[o + 1]) << 8; };
+    auto u32 = [&](size_t o) { return u16(o) | u16(o + 2) << 16; };
+    if (u32(4) + 8 != b.size()) return w;
+    size_t o = 12;
+    bool fmt = false;
+    while (o + 8 <= b.size()) {
+        const uint32_t len = u32(o + 4);
+        if (!std::memcmp(b.data() + o, "fmt ", 4)) {
+            if (u16(o + 8) != 1 || u16(o + 22) != 16) return w;  // 16-bit PCM
+            w.channels = int(u16(o + 10));
+            w.rate = int(u32(o + 12));
+            fmt = true;
+        } else if (!std::memcmp(b.data() + o, "data", 4)) {
+            if (!fmt || o + 8 + len != b.size() || len % 2) return w;
+            w.samples.resize(len / 2);
+            std::memcpy(w.samples.data(), b.data() + o + 8, len);
+            w.ok = true;
+            return w;
+        }
+        o += 8 + len + (len & 1);
+    }
+    return w;
+}
+
+// Fundamental by autocorrelation over a stretch after the attack.
+double pitch(const Wav& w) {
+    const size_t start = size_t(w.rate * 0.03), n = size_t(w.rate * 0.12);
+    const int min_lag = w.rate / 4000, max_lag = w.rate / 100;
+    std::vector<double> r(size_t(max_lag) + 1, 0.0);
+    for (int lag = min_lag; lag <= max_lag; ++lag)
+        for (size_t i = start; i < start + n; ++i) r[size_t(lag)] += double(w.samples[i]) * w.samples[i + size_t(lag)];
+    // The first lag whose correlation comes near the best one.
+    const double best = *std::max_element(r.begin() + min_lag, r.end());
+    for (int lag = min_lag + 1; lag < max_lag; ++lag)
+        if (r[size_t(lag)] > 0.85 * best && r[size_t(lag)] >= r[size_t(lag) - 1] && r[size_t(lag)] >= r[size_t(lag) + 1])
+            return double(w.rate) / lag;
+    return 0;
+}
+
+TEST(MediaSounds, EveryEffectParsesAndStartsAndEndsQuietly) {
+    std::vector<std::string> names = {"bat1",    "button1",  "button2",   "in1",     "level1a",  "out1",
+                                      "over1",   "menu3",    "start1",    "batnew1", "batlong1", "batshort1",
+                                      "bomb1",   "bonus1",   "speedup1",  "speeddown1", "preset2"};
+    for (int n = 1; n <= 25; ++n) names.push_back("bell" + std::to_string(n));
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const Wav w = read_wav(kMedia + "/wav/" + name + ".wav");
+        ASSERT_TRUE(w.ok);
+        EXPECT_EQ(w.rate, 44100);
+        EXPECT_EQ(w.channels, 1);
+        const double secs = double(w.samples.size()) / w.rate;
+        EXPECT_GT(secs, 0.03);
+        EXPECT_LT(secs, 3.0);
+        int peak = 0;
+        for (int16_t s : w.samples) peak = std::max(peak, std::abs(int(s)));
+        EXPECT_GT(peak, 8000);
+        EXPECT_LT(std::abs(int(w.samples.front())), 200);
+        EXPECT_LT(std::abs(int(w.samples.back())), 200);
+    }
+}
+
+TEST(MediaSounds, BellsRiseInPitch) {
+    double last = 0;
+    for (int n = 1; n <= 25; ++n) {
+        const Wav w = read_wav(kMedia + "/wav/bell" + std::to_string(n) + ".wav");
+        ASSERT_TRUE(w.ok);
+        const double f = pitch(w);
+        EXPECT_GT(f, last * 1.03) << "bell " << n;
+        last = f;
+        if (n == 1) {
+            EXPECT_NEAR(f, 261.6, 8.0);
+        }
+    }
+}
+
+// ------------------------------------------------------------------ music
+
+struct Mp3Info {
+    bool ok = false;
+    int frames = 0, rate = 0, samples_per_frame = 0;
+    bool info_tag = false;
+    int delay = 0, padding = 0;
+    double seconds() const {
+        return rate ? (double(frames - 1) * samples_per_frame - delay - padding) / rate : 0;
+    }
+};
+
+Mp3Info scan_mp3(const std::vector<uint8_t>& b) {
+    static const int br1[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+    static const int br2[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
+    static const int sr[3][3] = {{44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 12000, 8000}};
+    Mp3Info m;
+    size_t o = 0;
+    while (o + 4 <= b.size()) {
+        if (b[o] != 0xFF || (b[o + 1] & 0xE0) != 0xE0) return m;  // frames follow each other without gaps
+        const int ver = (b[o + 1] >> 3) & 3;                      // 3 MPEG1, 2 MPEG2, 0 MPEG2.5
+        const int layer = (b[o + 1] >> 1) & 3;
+        const int bri = b[o + 2] >> 4, sri = (b[o + 2] >> 2) & 3, pad = (b[o + 2] >> 1) & 1;
+        if (layer != 1 || ver == 1 || sri == 3 || bri == 0 || bri == 15) return m;
+        const bool mpeg1 = ver == 3;
+        const int rate = sr[mpeg1 ? 0 : (ver == 2 ? 1 : 2)][sri];
+        const int kbps = (mpeg1 ? br1 : br2)[bri];
+        const size_t len = size_t((mpeg1 ? 144 : 72) * kbps * 1000 / rate + pad);
+        if (m.frames == 0) {
+            const std::string first(b.begin() + long(o), b.begin() + long(std::min(b.size(), o + len)));
+            const size_t at = first.find("Info") != std::string::npos ? first.find("Info") : first.find("Xing");
+            m.info_tag = at != std::string::npos && first.find("LAME") != std::string::npos;
+            const size_t lame = first.find("LAME");
+            if (lame != std::string::npos && lame + 24 < first.size()) {
+                const uint8_t* d = reinterpret_cast<const uint8_t*>(first.data()) + lame + 21;
+                m.delay = (d[0] << 4) | (d[1] >> 4);
+                m.padding = ((d[1] & 15) << 8) | d[2];
+            }
+        }
+        m.rate = rate;
+        m.samples_per_frame = mpeg1 ? 1152 : 576;
+        ++m.frames;
+        o += len;
+    }
+    m.ok = o == b.size() && m.frames > 1;
+    return m;
+}
+
+TEST(MediaMusic, FourDifferentGaplessTracksOfHalfAMinute) {
+    std::vector<std::vector<uint8_t>> tracks;
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        tracks.push_back(read_bytes(kMedia + "/mp3/tovalen" + std::to_string(n) + ".mp3"));
+        const Mp3Info m = scan_mp3(tracks.back());
+        ASSERT_TRUE(m.ok);
+        // The info frame sits at byte 0, where the decoder looks for the gapless trim.
+        EXPECT_TRUE(m.info_tag);
+        EXPECT_GT(m.delay, 0);
+        EXPECT_GE(m.seconds(), 30.0);
+        EXPECT_LT(m.seconds(), 120.0);
+    }
+    for (size_t a = 0; a < tracks.size(); ++a)
+        for (size_t b = a + 1; b < tracks.size(); ++b) EXPECT_NE(tracks[a], tracks[b]) << a + 1 << " " << b + 1;
+}
+
+// ------------------------------------------------------------------ the generator
+
+std::map<std::string, std::vector<uint8_t>> folder(const fs::path& dir) {
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) files[fs::relative(e.path(), dir).string()] = read_bytes(e.path().string());
+    return files;
+}
+
+TEST(MediaGenerator, WritesTheSameBytesOnEveryRun) {
+    const fs::path base = fs::temp_directory_path() / ("tovalen_media_" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    const fs::path a = base / "a", b = base / "b";
+    for (const fs::path& d : {a, b}) {
+        const std::string cmd = std::string("\"") + TOVALEN_MEDIA_GEN + "\" \"" + d.string() + "\" > /dev/null";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    const auto fa = folder(a), fb = folder(b);
+    EXPECT_EQ(fa.size(), fb.size());
+    for (const auto& [name, bytes] : fa) {
+        const auto it = fb.find(name);
+        ASSERT_NE(it, fb.end()) << name;
+        EXPECT_TRUE(it->second == bytes) << name;
+    }
+    // The build's own folder holds the same files.
+    EXPECT_EQ(folder(kMedia).size(), fa.size());
+    fs::remove_all(base);
+}
+
+}  // namespace
