@@ -192,13 +192,20 @@ TEST_F(PlayFrameTest, SparkleCanNameTheRecordJustPastTheGrid) {
     EXPECT_EQ(gem(1).sparkling, 1);
 }
 
+// The hand-over frame belongs to the intro, which draws nothing more once it
+// has started the level: the banner shows on the next 100 play frames, with
+// the timer running from 99 down to 0.
 TEST_F(PlayFrameTest, LevelBannerShowsFor100Frames) {
     new_game(5, 2, 6);
     const long first = enter_play();
-    EXPECT_EQ(dev.texts("LEVEL  5", first).size(), 1u);
-    int shown = 1;
-    for (int f = 0; f < 120; ++f) shown += dev.texts("LEVEL  5", pass_at(240, 100)).size();
-    EXPECT_EQ(shown, 100);
+    EXPECT_TRUE(dev.texts("LEVEL  5", first).empty());
+    EXPECT_EQ(g.screen_timer, 100);
+    for (int f = 1; f <= 100; ++f) {
+        const long frame = pass_at(240, 100);
+        ASSERT_EQ(dev.texts("LEVEL  5", frame).size(), 1u) << f;
+        EXPECT_EQ(g.screen_timer, 100 - f);
+    }
+    for (int f = 0; f < 20; ++f) EXPECT_TRUE(dev.texts("LEVEL  5", pass_at(240, 100)).empty());
     EXPECT_EQ(g.screen_timer, 0);
 }
 
