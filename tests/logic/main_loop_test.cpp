@@ -64,7 +64,8 @@ TEST_P(TitleFadeTest, ChoiceActsOnTheFiftiethFrameOfTheFade) {
 
 INSTANTIATE_TEST_SUITE_P(Choices, TitleFadeTest,
                          ::testing::Values(FadeCase{1, MODE_INTRO}, FadeCase{2, MODE_PANEL}, FadeCase{3, MODE_HELP},
-                                           FadeCase{4, MODE_SOCIAL}, FadeCase{7, MODE_TITLE}));
+                                           FadeCase{4, MODE_SOCIAL}, FadeCase{7, MODE_TITLE}),
+                         [](const auto& info) { return "Choice" + std::to_string(static_cast<int>(info.param.choice)); });
 
 TEST_F(MainLoopTest, ModeEightPresentsOneEmptyFrameThenTheTitleWithTheDashboard) {
     g.menu_choice = 4;
@@ -169,7 +170,8 @@ TEST_P(GetReadyTest, BlinksWhilePausedOrBeforeTheFirstPressAndTheHintDoesNot) {
 
 INSTANTIATE_TEST_SUITE_P(Blink, GetReadyTest,
                          ::testing::Values(BlinkCase{0, false}, BlinkCase{300, false}, BlinkCase{300.9, false},
-                                           BlinkCase{301, true}, BlinkCase{799.5, true}));
+                                           BlinkCase{301, true}, BlinkCase{799.5, true}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(MainLoopTest, PauseHintOnPhonesSpeaksOfMultiTap) {
     platform_profile().platform_name = "IPHONE";
