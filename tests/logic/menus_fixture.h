@@ -2,6 +2,7 @@
 // loop, for the title menu and settings panel tests.
 #pragma once
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,8 +15,11 @@ class MenusTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
+        if (const char* name = platform()) ::setenv("TOVALEN_PLATFORM", name, 1);
         start_game();
     }
+    // The platform profile to start with; the base fixture's WIN32 when null.
+    virtual const char* platform() const { return nullptr; }
 
     // One pass of the main loop with the pointer at (x, y); gives the frame
     // number of the calls it recorded.
@@ -43,6 +47,30 @@ protected:
         for (const FakeCall& c : dev.of("text", frame))
             if (c.x == x && c.y == y) return c.text;
         return "";
+    }
+
+    // Index of the first recorded call of this frame that matches, or -1; for
+    // checking the order in which a frame draws.
+    template <typename Match>
+    long call_index(long frame, Match match) const {
+        for (size_t i = 0; i < dev.calls.size(); ++i)
+            if (dev.calls[i].frame == frame && match(dev.calls[i])) return static_cast<long>(i);
+        return -1;
+    }
+    long sprite_index(int slot, int x, int y, long frame) const {
+        return call_index(frame, [&](const FakeCall& c) { return c.op == "sprite" && c.slot == slot && c.x == x && c.y == y; });
+    }
+    long frame_index(int sheet, int picture, int x, int y, long frame) const {
+        return call_index(frame, [&](const FakeCall& c) {
+            return c.op == "frame" && c.slot == sheet && c.frame_index == picture && c.x == x && c.y == y;
+        });
+    }
+    long text_index(const std::string& text, int x, int y, long frame) const {
+        return call_index(frame, [&](const FakeCall& c) { return c.op == "text" && c.text == text && c.x == x && c.y == y; });
+    }
+    const FakeCall* text_call(const std::string& text, int x, int y, long frame) const {
+        const long i = text_index(text, x, y, frame);
+        return i < 0 ? nullptr : &dev.calls[static_cast<size_t>(i)];
     }
 
     std::string settings_file() const {

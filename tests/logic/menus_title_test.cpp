@@ -7,34 +7,55 @@ namespace {
 
 class TitleMenuTest : public MenusTest {};
 
-struct ItemCase {
+// A case of a table-driven test: a release at (x, y) and what it should do.
+struct ReleaseCase {
+    const char* name;
     double x, y;
-    double choice;  // 0: nothing chosen
+    double chosen;  // item or preset chosen; 0: nothing
 };
+std::string case_name(const testing::TestParamInfo<ReleaseCase>& info) { return info.param.name; }
 
-TEST_F(TitleMenuTest, ReleaseOverEachItemChoosesItStrictlyInsideItsHotArea) {
-    const ItemCase cases[] = {
-        {240, 190, 1},      {160.6, 176, 1},   {325.4, 209, 1},  // START 160.5..325.5 x 175..210
-        {160.5, 190, 0},    {325.5, 190, 0},  {240, 175, 0},    // its edges
-        {240, 225, 2},      {111.1, 225, 2},  {374.9, 225, 2},  // SETTINGS 111..375 x 210..245
-        {111, 225, 0},      {375, 225, 0},    {240, 210, 0},
-        {240, 260, 3},      {177.1, 260, 3},  {308.9, 279, 3},  // HELP 177..309 x 245..280
-        {177, 260, 0},      {309, 260, 0},    {240, 245, 0},
-        {240, 300, 4},      {94.6, 281, 4},   {391.4, 314, 4},  // the blank social strip on WIN32
-        {94.5, 300, 0},     {391.5, 300, 0},  {240, 280, 0},    {240, 315, 0},
-    };
-    for (const ItemCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "release at (" << c.x << ", " << c.y << ")");
-        g.menu_choice = 0;
-        g.menu_fade = 0;
-        g.game_mode = MODE_TITLE;
-        pass(10, 10, 1);  // the press begins elsewhere: only the release counts
-        const long f = pass(c.x, c.y, 0);
-        EXPECT_EQ(g.menu_choice, c.choice);
-        EXPECT_EQ(g.menu_fade, c.choice != 0 ? 98 : 0);
-        EXPECT_EQ(sounds(36, f), c.choice != 0 ? 1 : 0);
-    }
+class TitleItemRelease : public TitleMenuTest, public testing::WithParamInterface<ReleaseCase> {};
+
+TEST_P(TitleItemRelease, ChoosesOnlyStrictlyInsideTheHotArea) {
+    const ReleaseCase& c = GetParam();
+    pass(10, 10, 1);  // the press begins elsewhere: only the release counts
+    const long f = pass(c.x, c.y, 0);
+    EXPECT_EQ(g.menu_choice, c.chosen);
+    EXPECT_EQ(g.menu_fade, c.chosen != 0 ? 98 : 0);  // the main loop has taken its first 2
+    EXPECT_EQ(sounds(36, f), c.chosen != 0 ? 1 : 0);
 }
+
+// START 160.5..325.5 x 175..210, SETTINGS 111..375 x 210..245,
+// HELP 177..309 x 245..280, the social strip 94.5..391.5 x 280..315.
+INSTANTIATE_TEST_SUITE_P(Items, TitleItemRelease,
+                         testing::Values(ReleaseCase{"StartCentre", 240, 190, 1},
+                                         ReleaseCase{"StartJustInsideTopLeft", 160.6, 175.1, 1},
+                                         ReleaseCase{"StartJustInsideBottomRight", 325.4, 209.9, 1},
+                                         ReleaseCase{"StartLeftEdge", 160.5, 190, 0},
+                                         ReleaseCase{"StartRightEdge", 325.5, 190, 0},
+                                         ReleaseCase{"StartTopEdge", 240, 175, 0},
+                                         ReleaseCase{"StartSettingsSharedEdge", 240, 210, 0},
+                                         ReleaseCase{"SettingsCentre", 240, 225, 2},
+                                         ReleaseCase{"SettingsJustInsideLeft", 111.1, 225, 2},
+                                         ReleaseCase{"SettingsJustInsideRight", 374.9, 244.9, 2},
+                                         ReleaseCase{"SettingsLeftEdge", 111, 225, 0},
+                                         ReleaseCase{"SettingsRightEdge", 375, 225, 0},
+                                         ReleaseCase{"HelpCentre", 240, 260, 3},
+                                         ReleaseCase{"HelpJustInsideLeft", 177.1, 260, 3},
+                                         ReleaseCase{"HelpJustInsideBottomRight", 308.9, 279.9, 3},
+                                         ReleaseCase{"HelpLeftEdge", 177, 260, 0},
+                                         ReleaseCase{"HelpRightEdge", 309, 260, 0},
+                                         ReleaseCase{"HelpSettingsSharedEdge", 240, 245, 0},
+                                         ReleaseCase{"BesideHelpInSettingsWidth", 150, 260, 0},
+                                         ReleaseCase{"SocialStripCentre", 240, 300, 4},
+                                         ReleaseCase{"SocialStripJustInsideLeft", 94.6, 280.1, 4},
+                                         ReleaseCase{"SocialStripJustInsideRight", 391.4, 314.9, 4},
+                                         ReleaseCase{"SocialStripLeftEdge", 94.5, 300, 0},
+                                         ReleaseCase{"SocialStripRightEdge", 391.5, 300, 0},
+                                         ReleaseCase{"SocialStripTopEdge", 240, 280, 0},
+                                         ReleaseCase{"SocialStripBottomEdge", 240, 315, 0}),
+                         case_name);
 
 TEST_F(TitleMenuTest, ChoiceActsOnTheFiftiethFrameOfTheFade) {
     const struct {
@@ -72,36 +93,64 @@ TEST_F(TitleMenuTest, ItemsIgnoreThePointerDuringTheFadeButPresetsStayLive) {
     EXPECT_EQ(g.game_mode, MODE_INTRO);
 }
 
-struct PresetCase {
-    double x, y;
-    double preset;  // 0: no change
-    double level;
-};
+class TitlePresetRelease : public TitleMenuTest, public testing::WithParamInterface<ReleaseCase> {};
 
-TEST_F(TitleMenuTest, PresetHotAreasAreStrictAndReachPastTheLeftAndUpperBoxes) {
-    const PresetCase cases[] = {
-        {50, 190, 1, 1},   {90, 200, 1, 1},   {50, 225, 1, 1},   // past the box's right and lower edge
-        {50, 280, 2, 50},  {90, 300, 2, 50},                     //
-        {430, 190, 3, 25}, {400, 225, 3, 25},                    //
-        {430, 280, 4, 75}, {464, 314, 4, 75}, {396, 246, 4, 75},  //
-        {15, 190, 0, 0},   {95, 190, 0, 0},   {50, 150, 0, 0},   {50, 230, 0, 0},  // edges
-        {50, 245, 0, 0},   {50, 315, 0, 0},   {395, 280, 0, 0},  {465, 280, 0, 0},
-        {470, 200, 0, 0},  {400, 240, 0, 0},  {50, 237, 0, 0},   // between and beyond the boxes
-    };
-    for (const PresetCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "release at (" << c.x << ", " << c.y << ")");
-        active_settings().preset = 9;
-        active_settings().start_level = 33;
-        pass(240, 20, 1);
-        const long f = pass(c.x, c.y, 0);
-        EXPECT_EQ(active_settings().preset, c.preset != 0 ? c.preset : 9);
-        EXPECT_EQ(active_settings().start_level, c.preset != 0 ? c.level : 33);
-        EXPECT_EQ(sounds(56, f), c.preset != 0 ? 1 : 0);
-        // A preset changes nothing else.
-        EXPECT_EQ(active_settings().start_rows, 6);
-        EXPECT_EQ(active_settings().start_pads, 6);
-    }
+TEST_P(TitlePresetRelease, SetsPresetAndStartLevelOnlyStrictlyInsideTheHotArea) {
+    const ReleaseCase& c = GetParam();
+    const double start_level_of[5] = {0, 1, 50, 25, 75};
+    SettingsSet& s = active_settings();
+    s.preset = 9;  // no box of its own, so any change shows
+    s.start_level = 33;
+    const SettingsSet before = s;
+    const GameState game_before = game_state();
+    pass(240, 20, 1);  // pressed in the banner, released over the case's point
+    const long f = pass(c.x, c.y, 0);
+    EXPECT_EQ(s.preset, c.chosen != 0 ? c.chosen : 9);
+    EXPECT_EQ(s.start_level, c.chosen != 0 ? start_level_of[static_cast<int>(c.chosen)] : 33);
+    EXPECT_EQ(sounds(56, f), c.chosen != 0 ? 1 : 0);
+    EXPECT_EQ(sounds(36, f), 0);
+    EXPECT_EQ(g.menu_choice, 0);
+    // A preset changes nothing else.
+    EXPECT_EQ(s.start_rows, before.start_rows);
+    EXPECT_EQ(s.start_pads, before.start_pads);
+    EXPECT_EQ(s.hiscore_type, before.hiscore_type);
+    EXPECT_EQ(s.server, before.server);
+    EXPECT_EQ(game_state().sound_volume, game_before.sound_volume);
+    EXPECT_EQ(game_state().music_volume, game_before.music_volume);
 }
+
+// The left boxes are drawn to x 85 but react to x 95; the upper ones are
+// drawn to y 220 but react to y 230. The right and lower boxes react exactly
+// over their drawing.
+INSTANTIATE_TEST_SUITE_P(Presets, TitlePresetRelease,
+                         testing::Values(ReleaseCase{"SoftCentre", 50, 190, 1},
+                                         ReleaseCase{"SoftPastTheBoxRight", 90, 200, 1},
+                                         ReleaseCase{"SoftPastTheBoxBottom", 50, 225, 1},
+                                         ReleaseCase{"SoftJustInsideTopLeft", 15.1, 150.1, 1},
+                                         ReleaseCase{"SoftLeftEdge", 15, 190, 0},
+                                         ReleaseCase{"SoftRightEdge", 95, 190, 0},
+                                         ReleaseCase{"SoftTopEdge", 50, 150, 0},
+                                         ReleaseCase{"SoftBottomEdge", 50, 230, 0},
+                                         ReleaseCase{"BetweenLeftBoxes", 50, 237, 0},
+                                         ReleaseCase{"MildCentre", 50, 280, 2},
+                                         ReleaseCase{"MildPastTheBoxRight", 90, 300, 2},
+                                         ReleaseCase{"MildJustInsideBottom", 50, 314.9, 2},
+                                         ReleaseCase{"MildTopEdge", 50, 245, 0},
+                                         ReleaseCase{"MildBottomEdge", 50, 315, 0},
+                                         ReleaseCase{"EasyCentre", 430, 190, 3},
+                                         ReleaseCase{"EasyPastTheBoxBottom", 400, 225, 3},
+                                         ReleaseCase{"EasyLeftEdge", 395, 190, 0},
+                                         ReleaseCase{"EasyRightEdge", 465, 190, 0},
+                                         ReleaseCase{"BeyondEasyRight", 470, 200, 0},
+                                         ReleaseCase{"BetweenRightBoxes", 400, 240, 0},
+                                         ReleaseCase{"FastCentre", 430, 280, 4},
+                                         ReleaseCase{"FastJustInsideTopLeft", 395.1, 245.1, 4},
+                                         ReleaseCase{"FastJustInsideBottomRight", 464.9, 314.9, 4},
+                                         ReleaseCase{"FastLeftEdge", 395, 280, 0},
+                                         ReleaseCase{"FastRightEdge", 465, 280, 0},
+                                         ReleaseCase{"FastTopEdge", 430, 245, 0},
+                                         ReleaseCase{"FastBottomEdge", 430, 315, 0}),
+                         case_name);
 
 TEST_F(TitleMenuTest, LevelLineShowsTheNewStartLevelFromTheFrameAfterAPreset) {
     const long before = pass(0, 0);
@@ -175,6 +224,117 @@ TEST_F(TitleMenuTest, LogoCirclesTwoCopiesOnOppositeSides) {
     EXPECT_EQ(logo[2].x, 106);
     EXPECT_EQ(logo[2].font, 4);
     EXPECT_EQ(logo[2].blend, -0.85);
+}
+
+TEST_F(TitleMenuTest, FrameDrawsBannerPanelItemsAndBoxLabelsWhereAndHowTheyBelong) {
+    const long f = pass(0, 0);
+    // The banner, faint, with its white outline at R = 465.
+    const long banner = call_index(f, [](const FakeCall& c) {
+        return c.op == "fill_rect" && c.x == 15 && c.y == 1 && c.w == 450 && c.h == 145;
+    });
+    ASSERT_GE(banner, 0);
+    EXPECT_EQ(dev.calls[banner].colour, 0x808080);
+    EXPECT_EQ(dev.calls[banner].blend, -0.5);
+    const int outline[4][4] = {{15, 1, 465, 1}, {15, 146, 465, 146}, {15, 1, 15, 146}, {465, 1, 465, 146}};
+    for (const auto& l : outline) {
+        const long i = call_index(f, [&](const FakeCall& c) {
+            return c.op == "line" && c.x == l[0] && c.y == l[1] && c.w == l[2] && c.h == l[3] && c.colour == 0xFFFFFF;
+        });
+        ASSERT_GT(i, banner) << l[0] << "," << l[1] << " to " << l[2] << "," << l[3];
+        EXPECT_EQ(dev.calls[i].blend, -0.5);
+    }
+    // The centre panel.
+    const long panel = call_index(f, [](const FakeCall& c) {
+        return c.op == "fill_rect" && c.x == 90 && c.y == 150 && c.w == 302 && c.h == 165;
+    });
+    ASSERT_GT(panel, banner);
+    EXPECT_EQ(dev.calls[panel].blend, -0.15);
+
+    // The LEVEL line, then START, SETTINGS and HELP, each with its shadow.
+    const struct {
+        const char* text;
+        int x, y, font;
+    } items[] = {{"LEVEL:  5", 190, 155, 6}, {"START", 160, 175, 4}, {"SETTINGS", 111, 210, 4}, {"HELP", 177, 245, 4}};
+    long last = panel;
+    for (const auto& t : items) {
+        SCOPED_TRACE(t.text);
+        const long shadow = text_index(t.text, t.x + 3, t.y + 3, f);
+        const long text = text_index(t.text, t.x, t.y, f);
+        ASSERT_GT(shadow, last);
+        ASSERT_GT(text, shadow);
+        EXPECT_EQ(dev.calls[shadow].blend, -0.3);
+        EXPECT_EQ(dev.calls[text].blend, -0.85);
+        EXPECT_EQ(dev.calls[text].font, t.font);
+        last = text;
+    }
+    EXPECT_EQ(sprite_index(43, 190, 285, f), -1);  // WIN32: the social strip stays blank
+
+    // The boxes, then their labels in reading order, faint and without shadow.
+    const int boxes[4][2] = {{15, 150}, {15, 245}, {395, 150}, {395, 245}};
+    for (const auto& b : boxes) {
+        const long i = call_index(f, [&](const FakeCall& c) {
+            return c.op == "fill_rect" && c.x == b[0] && c.y == b[1] && c.w == 70 && c.h == 70;
+        });
+        ASSERT_GT(i, last) << "box at " << b[0] << "," << b[1];
+        last = i;
+    }
+    const struct {
+        const char* text;
+        int x, y;
+    } labels[] = {{"SOFT", 27, 178}, {"EASY", 407, 178}, {"MILD", 27, 273}, {"FAST", 407, 273}};
+    for (const auto& t : labels) {
+        SCOPED_TRACE(t.text);
+        const long i = text_index(t.text, t.x, t.y, f);
+        ASSERT_GT(i, last);
+        EXPECT_EQ(dev.calls[i].blend, -0.75);
+        EXPECT_EQ(dev.calls[i].font, 6);
+        EXPECT_EQ(dev.texts(t.text, f).size(), 1u);
+        last = i;
+    }
+}
+
+class SocialStripTest : public TitleMenuTest {
+protected:
+    const char* platform() const override { return "MACOSX"; }
+};
+
+TEST_F(SocialStripTest, OffWin32TheStripShowsItsPictureAdditivelyAndRisesWhileHeld) {
+    const long f = pass(0, 0);
+    const long i = sprite_index(43, 190, 285, f);
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(dev.calls[i].blend, 0.9);
+    // The opacity goes back for what follows: the boxes are drawn at their shades.
+    const long held = pass(240, 300, 1);
+    EXPECT_GE(sprite_index(43, 190, 282, held), 0);
+    EXPECT_EQ(sprite_index(43, 190, 285, held), -1);
+    pass(240, 300, 0);
+    EXPECT_EQ(g.menu_choice, 4);
+}
+
+TEST_F(TitleMenuTest, SocialStripAndMildBoxOverlapBetweenX94_5And95) {
+    // The strip starts at x 94.5 and the left boxes react up to x 95: one
+    // release there chooses the social item and the MILD preset at once.
+    pass(240, 20, 1);
+    const long f = pass(94.8, 300, 0);
+    EXPECT_EQ(g.menu_choice, 4);
+    EXPECT_EQ(active_settings().preset, 2);
+    EXPECT_EQ(sounds(36, f), 1);
+    EXPECT_EQ(sounds(56, f), 1);
+}
+
+TEST_F(TitleMenuTest, PresetReleaseDuringTheFadeCountsAndTheChoiceStillActs) {
+    click(240, 260);  // HELP
+    idle(10);
+    pass(430, 280, 1);
+    const long f = pass(430, 280, 0);  // FAST, mid-fade
+    EXPECT_EQ(sounds(56, f), 1);
+    EXPECT_EQ(active_settings().preset, 4);
+    EXPECT_EQ(active_settings().start_level, 75);
+    EXPECT_EQ(g.menu_choice, 3);
+    idle(36);  // fade frames 14..49
+    EXPECT_EQ(g.game_mode, MODE_TITLE);
+    pass(0, 0);  // frame 50
+    EXPECT_EQ(g.game_mode, MODE_HELP);
 }
 
 }  // namespace
