@@ -1,35 +1,58 @@
 // The play frame's pad stack, release cadence, pad flash and pad loss.
+#include <vector>
+
 #include "tests/logic/play_fixture.h"
 
 namespace {
 
 class PlayFrameTest : public PlayTest {};
 
-TEST_F(PlayFrameTest, ReleaseCadenceByLevel) {
-    struct Case {
-        double level;
-        int every;
-    } cases[] = {{1, 32}, {5, 31}, {100, 8}, {117, 3}, {120, 3}, {121, 2}, {124, 2}, {125, 1}, {130, 1}};
-    for (const Case& c : cases) {
-        new_game(5, 6, 6);
-        enter_play();
-        start_fall();
-        GameState& gs = game_state();
-        gs.level = c.level;
-        gs.drop_timer = 0;
-        int last = 0, releases = 0;
-        for (int frame = 1; frame <= 100; ++frame) {
-            const double before = gs.drop_index;
-            update_pad();
-            if (gs.drop_index != before) {
-                EXPECT_EQ(frame - last, c.every) << "level " << c.level;
-                last = frame;
-                ++releases;
-            }
-        }
-        EXPECT_EQ(releases, 100 / c.every) << "level " << c.level;
+// The release ticks every N frames once play has started, N the first whole
+// number above (125 - level) x 0.25 + 0.75; the press frame itself ticks when
+// the timer has passed the threshold. Watched through whole play frames, for
+// as long as the first gem takes to reach the line.
+struct CadenceCase {
+    double level;
+    int every;
+    int frames;
+};
+
+class ReleaseCadenceTest : public PlayTest, public ::testing::WithParamInterface<CadenceCase> {};
+
+TEST_P(ReleaseCadenceTest, TicksEveryNFramesOnceStarted) {
+    const CadenceCase c = GetParam();
+    new_game(c.level, 6, 6);
+    enter_play();
+    GameState& gs = game_state();
+    for (int f = 0; f < 3; ++f) pass_at(240, 100);  // waiting for the press
+    ASSERT_EQ(gs.drop_index, 0);
+    gs.drop_timer = 0;
+    std::vector<int> ticks;
+    for (int frame = 1; frame <= c.frames; ++frame) {
+        pass_at(240, 100, frame == 1 ? 1 : 0);  // the press starts the fall
+        ASSERT_EQ(g.pad_lost_countdown, 0) << frame;
+        if (gs.drop_timer == 0) ticks.push_back(frame);
     }
+    ASSERT_FALSE(ticks.empty());
+    EXPECT_EQ(ticks[0], c.every);
+    for (size_t i = 1; i < ticks.size(); ++i) EXPECT_EQ(ticks[i] - ticks[i - 1], c.every) << i;
+    EXPECT_EQ(static_cast<int>(ticks.size()), c.frames / c.every);
+    // 25 releases and one row change per 26 ticks.
+    const int n = static_cast<int>(ticks.size());
+    EXPECT_EQ(gs.release_row, 6 - n / 26);
+    EXPECT_EQ(gs.drop_index, n % 26);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, ReleaseCadenceTest,
+                         ::testing::Values(CadenceCase{1, 32, 200}, CadenceCase{5, 31, 200},
+                                           CadenceCase{100, 8, 40}, CadenceCase{117, 3, 36},
+                                           CadenceCase{120, 3, 36}, CadenceCase{121, 2, 36},
+                                           CadenceCase{124, 2, 36}, CadenceCase{125, 1, 36},
+                                           CadenceCase{130, 1, 34}),
+                         [](const ::testing::TestParamInfo<CadenceCase>& info) {
+                             return "Level" + std::to_string(static_cast<int>(info.param.level)) + "Every" +
+                                    std::to_string(info.param.every);
+                         });
 
 TEST_F(PlayFrameTest, NothingIsReleasedBeforeThePressAndAPressCanReleaseAtOnce) {
     new_game(1, 6, 6);
