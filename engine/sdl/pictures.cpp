@@ -78,7 +78,7 @@ bool decode_png(const std::vector<std::uint8_t>& bytes, DecodedImage& out) {
         return false;
     }
     if (img.width == 0 || img.height == 0 || img.width > png_uint_32(kMaxPictureSide) ||
-        img.height > png_uint_32(kMaxPictureSide)) {
+        img.height > png_uint_32(kMaxPictureSide) || long(img.width) * long(img.height) > kMaxPicturePixels) {
         png_image_free(&img);
         return false;
     }

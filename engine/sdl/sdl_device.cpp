@@ -90,6 +90,7 @@ SdlDevice::SdlDevice()
     : sprites_(kSpriteSlots), fonts_(kFontSlots), sounds_(kSoundSlots) {
     start_counter_ = SDL_GetPerformanceCounter();
     pacing_ = !env_is("TOVALEN_NO_PACING", "1");
+    if (const char* log = std::getenv("TOVALEN_FRAME_LOG"); log && *log) frame_log_ = std::fopen(log, "a");
     if (const char* seed = std::getenv("TOVALEN_SEED")) {
         rng_.seed(static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 10)));
     } else {
@@ -204,6 +205,7 @@ void SdlDevice::end_frame() {
     const std::int64_t now = now_ns();
     frame_time_ms_ = (now - last_frame_end_ns_) / 1e6;
     last_frame_end_ns_ = now;
+    if (frame_log_) std::fprintf(frame_log_, "%lld\n", static_cast<long long>(now));
 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -519,6 +521,8 @@ void SdlDevice::shut_down() {
     if (sdl_started_) SDL_Quit();
     sdl_started_ = false;
     channels_used_ = 0;
+    if (frame_log_) std::fclose(frame_log_);
+    frame_log_ = nullptr;
 }
 
 void SdlDevice::end_program(int exit_code) {

@@ -11,12 +11,15 @@
 //   TOVALEN_NO_PACING=1  end_frame does not sleep (tests, benchmarks)
 //   TOVALEN_SEED=n       fixed seed for the random numbers
 //   TOVALEN_RENDERER=software|accelerated  overrides the renderer choice
+//   TOVALEN_FRAME_LOG=path  appends the monotonic time (ns) of each shown
+//                           frame, one a line (scripts/measure_pacing.sh)
 #pragma once
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
@@ -43,9 +46,11 @@ struct DecodedImage {
     std::vector<std::uint8_t> rgba;
 };
 
-// Largest picture side accepted; a header claiming more is refused before any
-// allocation (libpng itself sets no limit).
+// Largest picture accepted; a header claiming more is refused before any
+// allocation (libpng itself sets no limit). The area bound keeps a forged
+// 8192 x 8192 header from costing 256 MB before its data turns out missing.
 constexpr int kMaxPictureSide = 8192;
+constexpr long kMaxPicturePixels = 4096L * 4096L;
 
 // Decodes a PNG held in memory; false for a corrupt, truncated or oversized one.
 bool decode_png(const std::vector<std::uint8_t>& bytes, DecodedImage& out);
@@ -183,6 +188,7 @@ private:
     std::int64_t schedule_frame_ = 0;
     std::int64_t last_frame_end_ns_ = 0;
     double frame_time_ms_ = 1000.0 / 60.0;
+    std::FILE* frame_log_ = nullptr;
     bool focus_lost_ = false, minimized_ = false;
 
     // drawing
