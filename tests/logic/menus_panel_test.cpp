@@ -2,6 +2,9 @@
 // reachability test, the fade and the three endings.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/logic/menus_fixture.h"
 
 namespace {
@@ -45,19 +48,24 @@ TEST_F(SettingsPanelTest, ClickSoundsAtThePressAndStepsAtTheRelease) {
 TEST_F(SettingsPanelTest, HoldingRepeatsEveryEightFramesAndTheReleaseAddsOne) {
     open_settings_panel();
     ASSERT_EQ(game_state().sound_volume, 0.8);
-    pass(kPlusX, kSound + 10, 1);
-    int repeat_sounds = 0;
+    const long press = pass(kPlusX, kSound + 10, 1);
+    EXPECT_EQ(sounds(38, press), 1);
+    std::vector<int> stepped_on;  // held frames that played the step sound
     for (int held = 1; held <= 40; ++held) {
         const long f = pass(kPlusX, kSound + 10, 1);
-        repeat_sounds += sounds(38, f);
-        bool highlight = false;  // sprite 33 under the held "+"
-        for (const FakeCall& c : dev.of("sprite", f)) highlight = highlight || (c.slot == 33 && c.x == 404 && c.y == 105);
-        EXPECT_TRUE(highlight);
+        if (sounds(38, f) == 1) stepped_on.push_back(held);
+        EXPECT_EQ(sounds(38, f) + sounds(39, f), held % 8 == 0 ? 1 : 0) << "held frame " << held;
+        // The highlight lies under the held "+", which is drawn over it.
+        const long highlight = sprite_index(33, 404, 105, f);
+        EXPECT_GE(highlight, 0) << "held frame " << held;
+        EXPECT_GT(frame_index(3, 3, 404, 105, f), highlight);
     }
-    pass(kPlusX, kSound + 10, 0);
-    EXPECT_EQ(repeat_sounds, 5);  // held frames 8, 16, 24, 32 and 40
-    EXPECT_EQ(eng_int(game_state().sound_volume * 100 + 0.5), 86);
+    EXPECT_EQ(stepped_on, (std::vector<int>{8, 16, 24, 32, 40}));
+    EXPECT_NEAR(game_state().sound_volume, 0.85, 1e-12);
+    const long release = pass(kPlusX, kSound + 10, 0);
+    EXPECT_TRUE(dev.of("sound", release).empty());
     EXPECT_NEAR(game_state().sound_volume, 0.86, 1e-12);
+    EXPECT_EQ(text_at(265, 115, pass(0, 0)), " 86");
 }
 
 TEST_F(SettingsPanelTest, MusicAtItsMaximumRepeatsSilentlyAndAppliesAtOnce) {
@@ -86,108 +94,304 @@ TEST_F(SettingsPanelTest, MusicAtItsMaximumRepeatsSilentlyAndAppliesAtOnce) {
 }
 
 struct BoxCase {
+    const char* name;
     double x, y;
-    double sound_step, music_step;  // change of each row's shown value
+    double sound_step, music_step;  // change of each row's value after a click
 };
+std::string box_case_name(const testing::TestParamInfo<BoxCase>& info) { return info.param.name; }
 
-TEST_F(SettingsPanelTest, ButtonBoxesAreStrictAndNeighbouringRowsShareOneLine) {
-    const BoxCase cases[] = {
-        {180, 120, -1, 0},   {403, 120, -1, 0},   {260, 120, -1, 0},  // "-" covers the value box
-        {405, 120, +1, 0},   {443, 120, +1, 0},                       // "+"
-        {179, 120, 0, 0},    {404, 120, 0, 0},    {444, 120, 0, 0},  // edges
-        {300, kSound - 2, 0, 0},  {300, kSound - 1, -1, 0},
-        {300, kSound + 39, -1, -1},  // y 144: both rows at once
-        {420, kSound + 39, +1, +1},
-        {300, kSound + 40, 0, -1},
-    };
+class PanelButtonBox : public SettingsPanelTest, public testing::WithParamInterface<BoxCase> {};
+
+TEST_P(PanelButtonBox, ClickStepsEveryRowWhoseBoxHoldsThePointer) {
+    const BoxCase& c = GetParam();
     open_settings_panel();
-    for (const BoxCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "click at (" << c.x << ", " << c.y << ")");
-        game_state().sound_volume = 0.5;
-        game_state().music_volume = 0.5;
-        click(c.x, c.y);
-        EXPECT_NEAR(game_state().sound_volume * 100, 50 + c.sound_step, 1e-9);
-        EXPECT_NEAR(game_state().music_volume * 100, 50 + c.music_step, 1e-9);
-    }
+    game_state().sound_volume = 0.5;
+    game_state().music_volume = 0.5;
+    const long press = pass(c.x, c.y, 1);
+    const int rows_hit = (c.sound_step != 0) + (c.music_step != 0);
+    EXPECT_EQ(sounds(38, press), rows_hit);  // one press sound per box
+    pass(c.x, c.y, 0);
+    EXPECT_NEAR(game_state().sound_volume * 100, 50 + c.sound_step, 1e-9);
+    EXPECT_NEAR(game_state().music_volume * 100, 50 + c.music_step, 1e-9);
 }
 
+// SOUND's top is 105: its boxes hold y 103 < y < 145; MUSIC's 143 < y < 185.
+// "-" holds 179 < x < 404 (the value box included), "+" 404 < x < 444.
+INSTANTIATE_TEST_SUITE_P(Boxes, PanelButtonBox,
+                         testing::Values(BoxCase{"MinusJustInsideLeft", 180, 120, -1, 0},
+                                         BoxCase{"MinusJustInsideRight", 403, 120, -1, 0},
+                                         BoxCase{"MinusOverTheValueBox", 260, 120, -1, 0},
+                                         BoxCase{"PlusJustInsideLeft", 405, 120, +1, 0},
+                                         BoxCase{"PlusJustInsideRight", 443, 120, +1, 0},
+                                         BoxCase{"MinusLeftEdge", 179, 120, 0, 0},
+                                         BoxCase{"BetweenMinusAndPlus", 404, 120, 0, 0},
+                                         BoxCase{"PlusRightEdge", 444, 120, 0, 0},
+                                         BoxCase{"SoundTopEdge", 300, kSound - 2, 0, 0},
+                                         BoxCase{"SoundJustInsideTop", 300, kSound - 1, -1, 0},
+                                         BoxCase{"SharedLineMinus", 300, kSound + 39, -1, -1},
+                                         BoxCase{"SharedLinePlus", 420, kSound + 39, +1, +1},
+                                         BoxCase{"SoundBottomEdge", 300, kSound + 40, 0, -1}),
+                         box_case_name);
+
 struct RangeCase {
-    double level;
-    double x;
+    const char* name;
+    double level;  // as the file holds it
+    bool plus;
+    double press_sound;
     double expected;
 };
+std::string range_case_name(const testing::TestParamInfo<RangeCase>& info) { return info.param.name; }
 
-TEST_F(SettingsPanelTest, OutOfRangeValuesComeInOnlyByAStepTowardTheRange) {
-    const RangeCase cases[] = {
-        {500, kPlusX, 100}, {500, kMinusX, 499}, {0, kMinusX, 1}, {0, kPlusX, 1}, {-7, kPlusX, -6}, {100, kPlusX, 100},
-    };
+class PanelOutOfRange : public SettingsPanelTest, public testing::WithParamInterface<RangeCase> {};
+
+TEST_P(PanelOutOfRange, ComesInOnlyByAStepTowardTheRange) {
+    const RangeCase& c = GetParam();
+    // The title menu stores the value in the file; SETTINGS reads it back.
+    active_settings().start_level = c.level;
     open_settings_panel();
-    for (const RangeCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "level " << c.level << (c.x == kPlusX ? " +" : " -"));
-        active_settings().start_level = c.level;
-        click(c.x, kLevel + 15);
-        EXPECT_EQ(active_settings().start_level, c.expected);
-    }
+    ASSERT_NE(settings_file().find("Level=" + eng_string_from_number(c.level) + "\r\n"), std::string::npos);
+    ASSERT_EQ(active_settings().start_level, c.level);
+    const double x = c.plus ? kPlusX : kMinusX;
+    const long press = pass(x, kLevel + 15, 1);
+    EXPECT_EQ(sounds(static_cast<int>(c.press_sound), press), 1);
+    pass(x, kLevel + 15, 0);
+    EXPECT_EQ(active_settings().start_level, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PanelOutOfRange,
+                         testing::Values(RangeCase{"AboveMaxPlusSetsMax", 500, true, 39, 100},
+                                         RangeCase{"AboveMaxMinusStepsOne", 500, false, 38, 499},
+                                         RangeCase{"MissingKeyMinusSetsMin", 0, false, 39, 1},
+                                         RangeCase{"MissingKeyPlusStepsOne", 0, true, 38, 1},
+                                         RangeCase{"NegativePlusStepsOne", -7, true, 38, -6},
+                                         RangeCase{"AtMaxPlusStays", 100, true, 39, 100},
+                                         RangeCase{"AtMinMinusStays", 1, false, 39, 1}),
+                         range_case_name);
+
+TEST_F(SettingsPanelTest, OutOfRangeValueIsShownAsItIs) {
     active_settings().start_level = 500;
-    EXPECT_EQ(text_at(275, 195, pass(0, 0)), "500");  // shown as it is
+    open_settings_panel();
+    EXPECT_EQ(text_at(275, 195, pass(0, 0)), "500");
+    active_settings().start_level = 0;
+    EXPECT_EQ(text_at(255, 195, pass(0, 0)), "  0");
 }
 
 TEST_F(SettingsPanelTest, VolumeFromTheFileShowsItsTruncatedPercentage) {
     game_state().sound_volume = 0.29;  // 0.29 x 100 is just below 29
-    g.game_mode = MODE_PANEL;
+    game_state().music_volume = 0.29;
+    open_settings_panel();
+    ASSERT_NE(settings_file().find("Sound=0.29\r\n"), std::string::npos) << settings_file();
+    ASSERT_EQ(game_state().sound_volume, 0.29);
     const long f = pass(0, 0);
     EXPECT_EQ(text_at(265, 115, f), " 28");
-    EXPECT_EQ(text_at(40, 110, f), "SOUND");
-    EXPECT_EQ(text_at(40, 270, f), "ROWS");
+    EXPECT_EQ(text_at(265, 155, f), " 28");
+    // Rows of the settings panel without online features: labels 5 below each top.
+    const struct {
+        const char* label;
+        int y;
+    } rows[] = {{"SOUND", 110}, {"MUSIC", 150}, {"LEVEL", 190}, {"PADS", 230}, {"ROWS", 270}};
+    for (const auto& r : rows) EXPECT_EQ(text_at(40, r.y, f), r.label);
+    EXPECT_TRUE(dev.texts("SCORE", f).empty());
+}
+
+TEST_F(SettingsPanelTest, RowDrawsItsBoxButtonsLabelAndValueInOrder) {
+    open_settings_panel();
+    const long f = pass(0, 0);
+    const long panel = call_index(f, [](const FakeCall& c) {
+        return c.op == "fill_rect" && c.x == 25 && c.y == 95 && c.w == 430 && c.h == 215;
+    });
+    ASSERT_GE(panel, 0);
+    EXPECT_EQ(dev.calls[panel].blend, -0.15);
+    const FakeCall* title = text_call("SETTINGS", 113, 5, f);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->font, 4);
+    EXPECT_EQ(title->blend, -0.85);
+    EXPECT_NE(text_call("SETTINGS", 116, 8, f), nullptr);  // its shadow
+    for (double top : {kSound, kMusic, kLevel, kPads, kRows}) {
+        const int y = static_cast<int>(top);
+        SCOPED_TRACE(testing::Message() << "row at " << y);
+        const long box = sprite_index(30, 220, y, f);
+        const long minus = frame_index(3, 2, 179, y, f);
+        const long plus = frame_index(3, 3, 404, y, f);
+        const long label = call_index(f, [&](const FakeCall& c) { return c.op == "text" && c.x == 40 && c.y == y + 5; });
+        const long value = call_index(f, [&](const FakeCall& c) { return c.op == "text" && c.y == y + 10 && c.x >= 245; });
+        ASSERT_GT(box, panel);
+        EXPECT_GT(minus, box);
+        EXPECT_GT(plus, minus);
+        EXPECT_GT(label, plus);
+        EXPECT_GT(value, label);
+        EXPECT_EQ(dev.calls[label].font, 2);
+        EXPECT_EQ(dev.calls[value].font, 1);
+    }
+    // The close button, frame 0 of the strip, without its highlight.
+    EXPECT_GE(frame_index(3, 0, 435, 5, f), 0);
+    EXPECT_EQ(sprite_index(33, 435, 5, f), -1);
+    const long held = pass(455, 20, 1);
+    EXPECT_GT(frame_index(3, 0, 435, 5, held), sprite_index(33, 435, 5, held));
+    EXPECT_GE(sprite_index(33, 435, 5, held), 0);
 }
 
 TEST_F(SettingsPanelTest, CloseTestsTheServerFadesAndReturnsToTheTitle) {
     open_settings_panel();
-    const std::string server = active_settings().server;
     pass(455, 20, 1);
     const long close = pass(455, 20, 0);
     EXPECT_EQ(sounds(36, close), 1);
-    EXPECT_EQ(text_at(115, 150, close), "CONNECTING...");
+    const FakeCall* connecting = text_call("CONNECTING...", 115, 150, close);
+    ASSERT_NE(connecting, nullptr);
+    EXPECT_EQ(connecting->font, 2);
+    EXPECT_EQ(connecting->blend, -0.85);  // the close frame is drawn before the fade
+    EXPECT_LT(call_index(close, [](const FakeCall& c) { return c.op == "sound" && c.slot == 36; }),
+              text_index("CONNECTING...", 115, 150, close));
     EXPECT_EQ(g.settings_confirmed, 1);
     EXPECT_EQ(g.screen_timer, 34);
     EXPECT_EQ(game_state().server_reachable, 0);
+    ASSERT_EQ(dev.connects.size(), 1u);  // the test runs without online features too
+    // Without online features there is no status box.
+    auto status_box = [&](long f) {
+        return call_index(f, [](const FakeCall& c) {
+            return c.op == "fill_rect" && c.x == 30 && c.y == 100 && c.w == 420 && c.h == 205;
+        });
+    };
+    EXPECT_EQ(status_box(close), -1);
 
-    // Input is ignored while the contents fade.
-    const long fading = click(kPlusX, kLevel + 15);
+    // The contents fade as the timer runs down; input is ignored meanwhile,
+    // so neither a step nor a second close can happen.
+    const long first = pass(kPlusX, kLevel + 15, 1);
+    EXPECT_EQ(dev.texts("SETTINGS", first).back().blend, -34.0 / 50);
+    EXPECT_EQ(sounds(38, first), 0);
+    EXPECT_EQ(sprite_index(33, 404, 185, first), -1);
+    pass(kPlusX, kLevel + 15, 0);
     EXPECT_EQ(active_settings().start_level, 5);
-    EXPECT_EQ(dev.texts("SETTINGS", fading).back().blend, -33.0 / 50);  // the release frame counts the timer from 33
-    idle(31);
+    pass(455, 20, 1);
+    pass(455, 20, 0);
+    EXPECT_EQ(dev.connects.size(), 1u);
+    EXPECT_EQ(g.screen_timer, 30);
+    idle(28);
     EXPECT_EQ(g.game_mode, MODE_PANEL);
+    EXPECT_EQ(g.screen_timer, 2);
+    const long second_last = pass(0, 0);
+    EXPECT_EQ(status_box(second_last), -1);
     EXPECT_EQ(g.screen_timer, 1);
-    pass(0, 0);
+    EXPECT_EQ(g.game_mode, MODE_PANEL);
+    const long ending = pass(0, 0);  // 34 frames after the close
+    EXPECT_EQ(dev.texts("SETTINGS", ending).back().blend, -0.02);
     EXPECT_EQ(g.game_mode, MODE_TITLE);
     EXPECT_EQ(game_state().started, 0);
+    // The title's music volume is applied as the panel leaves.
+    const auto volumes = dev.of("music_volume", ending);
+    ASSERT_FALSE(volumes.empty());
+    EXPECT_DOUBLE_EQ(volumes.back().value, game_state().music_volume);
 }
 
-TEST_F(SettingsPanelTest, ReachabilityTestConnectsToTheServerAndClosesAtOnce) {
+struct ServerCase {
+    const char* name;
+    const char* server;
+    bool reachable;       // the fake device accepts the host
+    bool connect_tried;   // the host passed the host-name check
+};
+std::string server_case_name(const testing::TestParamInfo<ServerCase>& info) { return info.param.name; }
+
+class PanelReachability : public SettingsPanelTest, public testing::WithParamInterface<ServerCase> {};
+
+TEST_P(PanelReachability, CloseConnectsToTheServerAndClosesAtOnce) {
+    const ServerCase& c = GetParam();
     open_settings_panel();
-    active_settings().server = "scores.example.org";
-    dev.reachable_hosts["scores.example.org"] = 7;
+    active_settings().server = c.server;
+    if (c.reachable) dev.reachable_hosts[c.server] = 7;
+    game_state().server_reachable = c.reachable ? 0 : 1;  // the test must overwrite it
     click(455, 20);
-    EXPECT_EQ(game_state().server_reachable, 1);
-    ASSERT_FALSE(dev.connects.empty());
-    EXPECT_EQ(dev.connects.back(), "scores.example.org");
-    EXPECT_EQ(dev.open_sockets, 0);
-}
-
-TEST_F(SettingsPanelTest, ServerTextThatIsNoHostNameFailsWithoutAConnect) {
-    open_settings_panel();
-    for (const char* server : {"", "NO_DATA", "   ", "bad host", "tab\there"}) {
-        SCOPED_TRACE(testing::Message() << "server \"" << server << "\"");
-        dev.connects.clear();
-        active_settings().server = server;
-        g.screen_timer = 0;
-        game_state().server_reachable = 1;
-        click(455, 20);
-        EXPECT_EQ(game_state().server_reachable, 0);
+    EXPECT_EQ(game_state().server_reachable, c.reachable ? 1 : 0);
+    if (c.connect_tried) {
+        ASSERT_EQ(dev.connects.size(), 1u);
+        EXPECT_EQ(dev.connects.back(), c.server);
+    } else {
         EXPECT_TRUE(dev.connects.empty());
     }
+    EXPECT_EQ(dev.open_sockets, 0);  // a socket obtained is closed at once
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, PanelReachability,
+                         testing::Values(ServerCase{"HostThatAnswers", "scores.example.org", true, true},
+                                         ServerCase{"AddressThatAnswers", "127.0.0.1", true, true},
+                                         ServerCase{"HostThatDoesNotAnswer", "nobody.example.org", false, true},
+                                         ServerCase{"Empty", "", false, false},
+                                         ServerCase{"MissingKey", "NO_DATA", false, false},
+                                         ServerCase{"Blanks", "   ", false, false},
+                                         ServerCase{"InnerBlank", "bad host", false, false},
+                                         ServerCase{"Tab", "tab\there", false, false},
+                                         ServerCase{"ControlCharacter", "evil\x01.example.org", false, false}),
+                         server_case_name);
+
+struct StatusCase {
+    const char* name;
+    double hiscore_type;
+    bool reachable;
+    std::vector<std::pair<const char*, std::pair<int, int>>> texts;  // text, (x, y)
+    std::vector<int> fonts;
+    double saved_type;
+};
+std::string status_case_name(const testing::TestParamInfo<StatusCase>& info) { return info.param.name; }
+
+class PanelOnlineStatus : public SettingsPanelTest, public testing::WithParamInterface<StatusCase> {};
+
+TEST_P(PanelOnlineStatus, FadeShowsTheOutcomeOfTheTest) {
+    const StatusCase& c = GetParam();
+    g.online_enabled = 1;
+    open_settings_panel();
+    active_settings().hiscore_type = c.hiscore_type;
+    if (c.reachable) dev.reachable_hosts[active_settings().server] = 4;
+    // Six rows from top 55; SCORE at 265 shows the type.
+    const long open = pass(0, 0);
+    EXPECT_EQ(text_at(40, 270, open), "SCORE");
+    EXPECT_EQ(text_at(40, 70, open), "SOUND");
+    EXPECT_EQ(text_at(c.hiscore_type == 0 ? 255 : 245, 275, open), c.hiscore_type == 0 ? "LOCAL" : "ONLINE");
+    EXPECT_GE(call_index(open, [](const FakeCall& k) {
+                  return k.op == "fill_rect" && k.x == 25 && k.y == 55 && k.w == 430 && k.h == 255;
+              }),
+              0);
+
+    pass(455, 20, 1);
+    const long close = pass(455, 20, 0);
+    for (long f : {close, pass(0, 0)}) {
+        SCOPED_TRACE(testing::Message() << (f == close ? "close frame" : "fading frame"));
+        const long box = call_index(f, [](const FakeCall& k) {
+            return k.op == "fill_rect" && k.x == 30 && k.y == 100 && k.w == 420 && k.h == 205;
+        });
+        ASSERT_GE(box, 0);
+        EXPECT_EQ(dev.calls[box].blend, -0.65);
+        EXPECT_EQ(dev.calls[box].colour, 0x808080);
+        for (size_t t = 0; t < c.texts.size(); ++t) {
+            const FakeCall* text = text_call(c.texts[t].first, c.texts[t].second.first, c.texts[t].second.second, f);
+            ASSERT_NE(text, nullptr) << c.texts[t].first;
+            EXPECT_EQ(text->font, c.fonts[t]) << c.texts[t].first;
+            EXPECT_EQ(text->blend, -0.85) << c.texts[t].first;  // with its shadow, over the box
+            EXPECT_GT(text_index(c.texts[t].first, c.texts[t].second.first, c.texts[t].second.second, f), box);
+        }
+    }
+    idle(32);
+    EXPECT_EQ(g.game_mode, MODE_PANEL);
+    pass(0, 0);  // the ending
+    EXPECT_EQ(g.game_mode, MODE_TITLE);
+    EXPECT_EQ(active_settings().hiscore_type, c.saved_type);
+    EXPECT_NE(settings_file().find("HiScoreType=" + eng_string_from_number(c.saved_type) + "\r\n"), std::string::npos)
+        << settings_file();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, PanelOnlineStatus,
+    testing::Values(StatusCase{"LocalType", 0, true, {{"LOCAL ONLY", {80, 170}}}, {3}, 0},
+                    StatusCase{"OnlineWithServer", 10, true, {{"NOW ONLINE", {80, 170}}}, {4}, 10},
+                    StatusCase{"OnlineWithoutServer",
+                               10,
+                               false,
+                               {{"NO NETWORK", {75, 115}},
+                                {"OR", {215, 150}},
+                                {"SERVER", {145, 185}},
+                                {"OFFLINE", {130, 215}},
+                                {"LOCAL ONLY", {80, 260}}},
+                               {3, 3, 3, 3, 4},
+                               0}),
+    status_case_name);
 
 TEST_F(SettingsPanelTest, OnlineTypeWithoutAServerIsSavedAsLocal) {
     open_settings_panel();
