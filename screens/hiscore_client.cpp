@@ -6,7 +6,8 @@
 // is closed at once: the test only asks whether the server is there.
 double is_server_reachable() {
     eng_net_start();
-    EngineInt s = eng_tcp_connect(active_settings().server, 80);
-    if (s != -1) eng_socket_close(s);
-    return s != -1 ? 1 : 0;
+    const EngineInt s = eng_tcp_connect(active_settings().server, 80);
+    if (s < 0) return 0;  // no socket: unreachable, or no usable host name
+    eng_socket_close(s);
+    return 1;
 }

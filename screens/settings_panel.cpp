@@ -204,6 +204,9 @@ void run_ending(bool pause_menu) {
         gs.quit_choice = 0;
         g.game_mode = MODE_TITLE;
         gs.started = 0;
+        // The abandoned game's points must not carry into the next one: every
+        // other way back to a new game clears them too.
+        gs.score = 0;
         reset_game();
         begin_level(0);
         play_sound(35);

@@ -428,11 +428,19 @@ class PauseMenuTest : public SettingsPanelTest {};
 TEST_F(PauseMenuTest, ShowsVolumesAndQuitOnly) {
     open_pause_menu();
     const long f = pass(0, 0);
+    EXPECT_GE(call_index(f, [](const FakeCall& c) {
+                  return c.op == "fill_rect" && c.x == 25 && c.y == 105 && c.w == 430 && c.h == 145;
+              }),
+              0);
     EXPECT_EQ(text_at(55, kQuit, f), "QUIT");
+    EXPECT_EQ(dev.texts("QUIT", f).back().font, 2);
     EXPECT_EQ(text_at(65, kQuit + 25, f), "TO MENU");
+    EXPECT_EQ(dev.texts("TO MENU", f).back().font, 6);
     EXPECT_EQ(text_at(285, kQuit + 10, f), "NO");
     EXPECT_TRUE(dev.texts("LEVEL", f).empty());
-    EXPECT_EQ(text_at(40, 160, f), "MUSIC");  // rows at 115 and 155
+    EXPECT_EQ(text_at(40, 120, f), "SOUND");  // rows at 115 and 155
+    EXPECT_EQ(text_at(40, 160, f), "MUSIC");
+    EXPECT_EQ(text_at(113, 5, f), "SETTINGS");
 }
 
 TEST_F(PauseMenuTest, QuitYesReturnsToTheTitleWithANewGame) {
@@ -441,34 +449,59 @@ TEST_F(PauseMenuTest, QuitYesReturnsToTheTitleWithANewGame) {
     click(kPlusX, kQuit + 15);
     EXPECT_EQ(game_state().quit_choice, 10);
     EXPECT_EQ(text_at(275, kQuit + 10, pass(0, 0)), "YES");
+    click(kPlusX, kSound + 15);
     click(455, 20);
     idle(33);
     const long ending = pass(0, 0);
     EXPECT_EQ(g.game_mode, MODE_TITLE);
     EXPECT_EQ(sounds(35, ending), 1);
+    EXPECT_NEAR(dev.of("sound", ending).back().value, 0.81, 1e-12);  // at the volume just set
     EXPECT_EQ(game_state().paused, 0);
     EXPECT_EQ(game_state().quit_choice, 0);
     EXPECT_EQ(game_state().started, 0);
     EXPECT_EQ(game_state().pads, active_settings().start_pads);
+    EXPECT_EQ(game_state().score, 0);  // the quit game's points are gone
+    EXPECT_NE(settings_file().find("Sound=0.81\r\n"), std::string::npos) << settings_file();
+    // The title menu runs again, and START begins from level 5 with no points.
+    const long title = pass(0, 0);
+    EXPECT_EQ(text_at(160, 175, title), "START");
+    click(240, 190);
+    idle(49);
+    pass(240, 250);
+    EXPECT_EQ(g.game_mode, MODE_PLAY);
+    EXPECT_EQ(game_state().score, 0);
 }
 
-TEST_F(PauseMenuTest, QuitNoResumesPlayPausedBehindGetReady) {
+TEST_F(PauseMenuTest, QuitNoResumesPlayPausedBehindGetReadyUntilTheNextPress) {
     open_pause_menu();
     game_state().score = 321;
+    const double level = game_state().level;
     click(kPlusX, kSound + 15);
     click(455, 20);
     idle(33);
-    const long ending = pass(0, 0);
+    const long ending = pass(240, 250);
     EXPECT_EQ(g.game_mode, MODE_PLAY);
     EXPECT_EQ(sounds(35, ending), 0);
+    EXPECT_EQ(dev.of("music_volume", ending).size(), 1u);
     EXPECT_EQ(game_state().paused, 1);
+    EXPECT_EQ(game_state().quit_choice, 0);
     EXPECT_EQ(game_state().score, 321);
+    EXPECT_EQ(game_state().level, level);
     EXPECT_NEAR(game_state().sound_volume, 0.81, 1e-12);
+    eng_config_flush();  // the save reaches the disk at the next file opened
+    EXPECT_NE(settings_file().find("Sound=0.81\r\n"), std::string::npos) << settings_file();
     // Play waits, blinking "GET READY", until the next press.
     bool get_ready = false;
     for (int i = 0; i < 60; ++i) get_ready = get_ready || !dev.texts("GET READY", pass(240, 250)).empty();
     EXPECT_TRUE(get_ready);
     EXPECT_EQ(game_state().paused, 1);
+    EXPECT_EQ(g.game_mode, MODE_PLAY);
+    pass(240, 250, 1);
+    EXPECT_EQ(game_state().paused, 0);
+    EXPECT_EQ(game_state().started, 1);
+    bool shown = false;
+    for (int i = 0; i < 60; ++i) shown = shown || !dev.texts("GET READY", pass(240, 250, 1)).empty();
+    EXPECT_FALSE(shown);
 }
 
 }  // namespace
