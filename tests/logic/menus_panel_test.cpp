@@ -423,6 +423,22 @@ TEST_F(SettingsPanelTest, SettingsChangedOnThePanelReachTheFile) {
     EXPECT_EQ(active_settings().start_rows, 5);  // the new game has read them back
 }
 
+class NarrowScreenPanelTest : public SettingsPanelTest {
+protected:
+    const char* platform() const override { return "WINCE"; }
+};
+
+TEST_F(NarrowScreenPanelTest, CloseButtonSitsFortyFivePixelsFromTheRightEdge) {
+    open_settings_panel();
+    const long f = pass(0, 0);
+    EXPECT_GE(frame_index(3, 0, 275, 5, f), 0);
+    click(315, 20);  // the box's right edge: 275 < x < 315
+    click(300, 45);  // its lower edge: y < 45
+    EXPECT_EQ(g.screen_timer, 0);
+    click(276, 44);
+    EXPECT_EQ(g.screen_timer, 34);
+}
+
 class PauseMenuTest : public SettingsPanelTest {};
 
 TEST_F(PauseMenuTest, ShowsVolumesAndQuitOnly) {

@@ -57,24 +57,37 @@ INSTANTIATE_TEST_SUITE_P(Items, TitleItemRelease,
                                          ReleaseCase{"SocialStripBottomEdge", 240, 315, 0}),
                          case_name);
 
-TEST_F(TitleMenuTest, ChoiceActsOnTheFiftiethFrameOfTheFade) {
-    const struct {
-        double y;
-        double mode;
-    } cases[] = {{190, MODE_INTRO}, {225, MODE_PANEL}, {260, MODE_HELP}, {300, MODE_SOCIAL}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "item at y " << c.y);
-        g.game_mode = MODE_TITLE;
-        click(240, c.y);  // frame 1 of the fade
-        idle(48);         // frames 2..49
-        EXPECT_EQ(g.game_mode, MODE_TITLE);
-        EXPECT_EQ(g.menu_fade, 2);
-        pass(0, 0);  // frame 50
-        EXPECT_EQ(g.game_mode, c.mode);
-        EXPECT_EQ(g.menu_choice, 0);
-        EXPECT_EQ(g.screen_timer, c.mode == MODE_SOCIAL ? 20 : 0);
-    }
+struct FadeCase {
+    const char* name;
+    double y;  // of a release over the item
+    double choice;
+    double mode;
+    double screen_timer;
+};
+std::string fade_case_name(const testing::TestParamInfo<FadeCase>& info) { return info.param.name; }
+
+class TitleChoiceFade : public TitleMenuTest, public testing::WithParamInterface<FadeCase> {};
+
+TEST_P(TitleChoiceFade, ActsOnTheFiftiethFrame) {
+    const FadeCase& c = GetParam();
+    click(240, c.y);  // frame 1 of the fade
+    idle(48);         // frames 2..49
+    EXPECT_EQ(g.game_mode, MODE_TITLE);
+    EXPECT_EQ(g.menu_fade, 2);
+    EXPECT_EQ(g.menu_choice, c.choice);
+    pass(0, 0);  // frame 50
+    EXPECT_EQ(g.game_mode, c.mode);
+    EXPECT_EQ(g.menu_choice, 0);
+    EXPECT_EQ(g.menu_fade, 0);
+    EXPECT_EQ(g.screen_timer, c.screen_timer);
 }
+
+INSTANTIATE_TEST_SUITE_P(Items, TitleChoiceFade,
+                         testing::Values(FadeCase{"StartOpensTheIntro", 190, 1, MODE_INTRO, 0},
+                                         FadeCase{"SettingsOpensThePanel", 225, 2, MODE_PANEL, 0},
+                                         FadeCase{"HelpOpensTheHelpPages", 260, 3, MODE_HELP, 0},
+                                         FadeCase{"SocialItemOpensTheDashboard", 300, 4, MODE_SOCIAL, 20}),
+                         fade_case_name);
 
 TEST_F(TitleMenuTest, ItemsIgnoreThePointerDuringTheFadeButPresetsStayLive) {
     click(240, 190);  // START
@@ -297,6 +310,23 @@ class SocialStripTest : public TitleMenuTest {
 protected:
     const char* platform() const override { return "MACOSX"; }
 };
+
+class NarrowScreenTitleTest : public TitleMenuTest {
+protected:
+    const char* platform() const override { return "WINCE"; }
+};
+
+TEST_F(NarrowScreenTitleTest, BannerFollowsTheScreenWidth) {
+    const long f = pass(0, 0);
+    EXPECT_GE(call_index(f, [](const FakeCall& c) {
+                  return c.op == "fill_rect" && c.x == 15 && c.y == 1 && c.w == 290 && c.h == 145;
+              }),
+              0);
+    EXPECT_GE(call_index(f, [](const FakeCall& c) {
+                  return c.op == "line" && c.x == 305 && c.y == 1 && c.w == 305 && c.h == 146;
+              }),
+              0);
+}
 
 TEST_F(SocialStripTest, OffWin32TheStripShowsItsPictureAdditivelyAndRisesWhileHeld) {
     const long f = pass(0, 0);
