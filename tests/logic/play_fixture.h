@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "game/game.h"
@@ -59,6 +60,29 @@ protected:
     void drop(EngineInt i, double row_pos) {
         gem(i).state = 1;
         gem(i).row_pos = row_pos;
+    }
+
+    // The step every falling gem takes in a moving frame.
+    static double fall_step() {
+        const GameState& gs = game_state();
+        return (6 - gs.release_row) * 0.004 + gs.level * gs.speed_factor * 0.002 + 0.05;
+    }
+    // Sets gem i falling so that this frame's step brings its top to y.
+    void drop_to_y(EngineInt i, double y) { drop(i, y / (gem(i).height * 1.1) - fall_step()); }
+
+    // Lines drawn in a frame at one blend (the gem chain draws at 0.9).
+    std::vector<FakeCall> lines_at(long frame, double blend) const {
+        std::vector<FakeCall> out;
+        for (const FakeCall& c : dev.of("line", frame))
+            if (c.blend == blend) out.push_back(c);
+        return out;
+    }
+    // Gems drawn in a frame at one zoom (falling 1, waiting 0.8).
+    std::vector<FakeCall> gems_drawn(long frame, double zoom) const {
+        std::vector<FakeCall> out;
+        for (const FakeCall& c : dev.of("frame_rotated", frame))
+            if (c.slot == 0 && c.zoom == zoom) out.push_back(c);
+        return out;
     }
 
     int sounds(int slot, long frame = -1) const {
