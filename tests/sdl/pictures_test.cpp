@@ -1,0 +1,147 @@
+// Pictures on the real device: the generated media decode, the picture
+// archive is searched after plain files, and a broken file leaves its slot
+// empty so that drawing it draws nothing.
+#include "sdl_fixture.h"
+
+namespace sdltest {
+namespace {
+
+const fs::path kMedia = TOVALEN_MEDIA_DIR;
+constexpr int kGrey = bgr(100, 100, 100);
+
+class PicturesTest : public DeviceTest {
+protected:
+    void backdrop() {
+        dev().set_blend(0);
+        dev().fill_rect(0, 0, 480, 320, kGrey);
+    }
+    // Draws slot at (0, 0) over grey and gives the pixel at (2, 2).
+    int drawn_colour(int slot) {
+        backdrop();
+        dev().draw_sprite(slot, 0, 0);
+        return pixel(2, 2);
+    }
+};
+
+TEST_F(PicturesTest, EveryGeneratedPictureDecodes) {
+    ASSERT_TRUE(fs::is_directory(kMedia)) << kMedia;
+    int count = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(kMedia)) {
+        if (entry.path().extension() != ".png") continue;
+        DecodedImage image;
+        EXPECT_TRUE(decode_png(read_bytes(entry.path()), image)) << entry.path();
+        EXPECT_GT(image.width, 0) << entry.path();
+        EXPECT_EQ(image.rgba.size(), size_t(image.width) * size_t(image.height) * 4) << entry.path();
+        ++count;
+    }
+    EXPECT_GT(count, 20);
+}
+
+// The splash exists only inside "png.sbx": it loads while the archive is
+// selected and not otherwise.
+TEST_F(PicturesTest, SplashIsFoundThroughTheArchive) {
+    ASSERT_FALSE(fs::exists(kMedia / "splash1.png"));
+    fs::current_path(kMedia);
+    dev().select_archives("png.sbx", "");
+    dev().load_sprite("splash1.png", 39);
+    EXPECT_TRUE(dev().sprite_loaded(39));
+    dev().select_archives("", "");
+    dev().load_sprite("splash1.png", 40);
+    EXPECT_FALSE(dev().sprite_loaded(40));
+}
+
+TEST_F(PicturesTest, PlainFileWinsOverTheArchive) {
+    write_bytes("pic.png", solid_png(8, 8, Rgba{255, 0, 0, 255}));
+    write_bytes("pack.sbx", stored_zip({{"pic.png", solid_png(8, 8, Rgba{0, 255, 0, 255})},
+                                        {"only.png", solid_png(8, 8, Rgba{0, 0, 255, 255})},
+                                        {"sub/deep.png", solid_png(8, 8, Rgba{255, 255, 0, 255})}}));
+    dev().select_archives("pack.sbx", "");
+    dev().load_sprite("pic.png", 1);
+    dev().load_sprite("only.png", 2);
+    dev().load_sprite("./sub/deep.png", 3);
+    EXPECT_EQ(drawn_colour(1), bgr(255, 0, 0));
+    EXPECT_EQ(drawn_colour(2), bgr(0, 0, 255));
+    EXPECT_EQ(drawn_colour(3), bgr(255, 255, 0));
+
+    // Unselected, the archive is not searched.
+    dev().select_archives("", "");
+    dev().load_sprite("only.png", 2);
+    EXPECT_FALSE(dev().sprite_loaded(2));
+}
+
+// A valid PNG whose header claims another size (its CRC made right again).
+Bytes with_size(Bytes png, std::uint32_t w, std::uint32_t h) {
+    for (int k = 0; k < 4; ++k) {
+        png[16 + k] = std::uint8_t(w >> (24 - 8 * k));
+        png[20 + k] = std::uint8_t(h >> (24 - 8 * k));
+    }
+    const std::uint32_t crc = crc32_of(&png[12], 17);  // "IHDR" and its 13 bytes
+    for (int k = 0; k < 4; ++k) png[29 + k] = std::uint8_t(crc >> (24 - 8 * k));
+    return png;
+}
+
+TEST_F(PicturesTest, BrokenPictureLeavesAnEmptySlot) {
+    const Bytes good = png_bytes(16, 16, [](int x, int y) { return Rgba{uint8_t(x * 16), uint8_t(y * 16), 77, 255}; });
+    Bytes corrupt = good;
+    for (size_t i = 60; i < corrupt.size() - 12; i += 7) corrupt[i] ^= 0x5A;  // inside the pixel data
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"corrupt", corrupt},
+        {"truncated", Bytes(good.begin(), good.begin() + good.size() / 2)},
+        {"signature only", Bytes(good.begin(), good.begin() + 8)},
+        {"empty", {}},
+        {"not a picture", {'h', 'e', 'l', 'l', 'o'}},
+        {"header 60000 x 60000", with_size(good, 60000, 60000)},
+        {"header 8192 x 8192", with_size(good, 8192, 8192)},
+        {"header 0 x 16", with_size(good, 0, 16)},
+    };
+    write_bytes("good.png", good);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dev().load_sprite("good.png", 7);
+        ASSERT_EQ(drawn_colour(7), bgr(32, 32, 77));
+        write_bytes("bad.png", c.bytes);
+        dev().load_sprite("bad.png", 7);  // replaces what the slot held
+        EXPECT_FALSE(dev().sprite_loaded(7));
+        EXPECT_EQ(drawn_colour(7), kGrey);
+        dev().draw_sprite_frame_rotated(7, 0, 0, 0, 30, 2);
+        dev().draw_sprite_stretched(7, 0, 0, 40, 40);
+        EXPECT_EQ(pixel(2, 2), kGrey);
+
+        DecodedImage image;
+        EXPECT_FALSE(decode_png(c.bytes, image));
+    }
+    // A missing file, and a font from a broken file falls back to the
+    // built-in font rather than an empty slot.
+    dev().load_sprite("missing.png", 8);
+    EXPECT_FALSE(dev().sprite_loaded(8));
+    dev().load_font("bad.png", 3);
+    int cw = 0, ch = 0;
+    ASSERT_TRUE(dev().font_cell(3, cw, ch));
+    EXPECT_EQ(cw, kBuiltinFontCell);
+}
+
+// A picture without alpha loses the pixels of the colour key; one with alpha
+// keeps its own transparency.
+TEST_F(PicturesTest, ColourKeyAppliesToPicturesWithoutAlpha) {
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    img.width = 8;
+    img.height = 8;
+    img.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(8 * 8 * 3, 0);
+    for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = 255;  // red, the key
+    for (size_t i = 0; i < 4 * 3; i += 3) rgb[i] = 0, rgb[i + 1] = 255;  // the first row half green
+    ASSERT_TRUE(png_image_write_to_file(&img, "keyed.png", 0, rgb.data(), 0, nullptr));
+    dev().set_color_key(bgr(255, 0, 0));
+    dev().load_sprite("keyed.png", 1);
+    backdrop();
+    dev().draw_sprite(1, 0, 0);
+    EXPECT_EQ(pixel(1, 0), bgr(0, 255, 0));
+    EXPECT_EQ(pixel(5, 5), kGrey);
+}
+
+}  // namespace
+}  // namespace sdltest
