@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The real game under Xvfb, driven with real mouse events: START into play, a
-# right click to pause, "+" on SOUND in the pause menu, the close button (the
+# The real game under Xvfb, driven with real mouse events: SETTINGS, "+" on
+# LEVEL and the close back to the title, then START into play, a right click
+# to pause, "+" on SOUND in the pause menu, the close button (the
 # built-in server host lies under .invalid, so the reachability test fails at
 # once), then Escape. Passes when every screen changed as expected, the game
-# ended with exit code 0 and the settings file on disk holds the raised Sound.
+# ended with exit code 0 and the settings file on disk holds the raised Level
+# and Sound.
 #
 # Usage: menus_xdotool.sh path/to/tovalen
 # Set TOVALEN_E2E_SHOTS to a folder to keep the screenshots.
@@ -78,11 +80,24 @@ sleep 3  # the splash and the loading
 alive "loading"
 shot title
 
+click 1 240 225  # SETTINGS; the panel opens after the 50-frame fade
+sleep 1.5
+alive "SETTINGS"
+shot settings
+[ "$(changed title settings)" -gt 5000 ] || fail "SETTINGS did not open the settings panel"
+click 1 420 200  # "+" on LEVEL: 5 becomes 6
+sleep 0.2
+click 1 455 20  # close: back to the title with a new game
+sleep 1.5
+alive "settings close"
+shot title_again
+[ "$(changed settings title_again)" -gt 5000 ] || fail "the settings panel did not close"
+
 click 1 240 190  # START; the choice acts after the 50-frame fade
 sleep 1.5
 alive "START"
 shot play
-[ "$(changed title play)" -gt 5000 ] || fail "START did not leave the title menu"
+[ "$(changed title_again play)" -gt 5000 ] || fail "START did not leave the title menu"
 
 click 3 240 250  # right click: pause
 sleep 0.5
@@ -113,4 +128,6 @@ INI="$WORK/docs/tovalen.ini"
 sound=$(tr -d '\r' <"$INI" | sed -n 's/^Sound=//p' | head -n1)
 [ -n "$sound" ] || fail "no Sound key in the settings file"
 awk -v s="$sound" 'BEGIN { exit !(s > 0.8 + 1e-9 && s < 0.9) }' || fail "Sound is $sound, expected one step above 0.8"
-echo "PASS: title -> play -> pause -> SOUND $sound -> resumed -> exit 0"
+level=$(tr -d '\r' <"$INI" | sed -n 's/^Level=//p' | head -n1)
+[ "$level" = "6" ] || fail "Level is '$level', expected 6 after one \"+\" on the settings panel"
+echo "PASS: title -> settings (LEVEL $level) -> title -> play -> pause -> SOUND $sound -> resumed -> exit 0"
