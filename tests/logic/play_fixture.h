@@ -70,6 +70,20 @@ protected:
     // Sets gem i falling so that this frame's step brings its top to y.
     void drop_to_y(EngineInt i, double y) { drop(i, y / (gem(i).height * 1.1) - fall_step()); }
 
+    // Pointer x that puts the pad stack under the lowest falling gem (or x
+    // when none falls): a player who never lets a gem past.
+    double under_lowest_gem(double x) {
+        double lowest = -1;
+        for (EngineInt i = 1; i <= game_state().gem_count; ++i) {
+            const Gem& gm = gem(i);
+            if (gm.state == 1 && gm.row_pos > lowest) {
+                lowest = gm.row_pos;
+                x = gem_x(gm) + gm.width * 0.5;
+            }
+        }
+        return x;
+    }
+
     // Lines drawn in a frame at one blend (the gem chain draws at 0.9).
     std::vector<FakeCall> lines_at(long frame, double blend) const {
         std::vector<FakeCall> out;

@@ -1,6 +1,7 @@
 // The gem grid and its release order: bottom row first, 26 ticks a row, a
 // neighbour-preferring order that always completes.
 #include <set>
+#include <vector>
 
 #include "tests/logic/play_fixture.h"
 
@@ -45,6 +46,40 @@ TEST_F(GemGridTest, TwoRowLevelReleasesRowTwoFirstIn26TicksARow) {
     for (int tick = 0; tick < 30; ++tick) update_pad();
     EXPECT_EQ(gs.release_row, 0);
     EXPECT_EQ(gs.drop_index, 0);
+}
+
+// The same through whole play frames, every gem caught: row 2 goes first, the
+// 26th tick releases nothing, and the level ends once row 1 is caught.
+TEST_F(GemGridTest, TwoRowLevelPlayedThroughReleasesBottomRowFirst) {
+    new_game(125, 2, 6);
+    enter_play();
+    GameState& gs = game_state();
+    g.powerups.at(0).state = 1;  // a label showing: no power-up about
+    pu_fade_timer(g.powerups.at(0)) = 1000;
+    std::vector<EngineInt> released;
+    std::vector<int> tick_frames;
+    double x = 240, points = 0;
+    for (int frame = 1; frame <= 400 && g.game_mode == MODE_PLAY; ++frame) {
+        std::vector<double> before(51);
+        for (EngineInt i = 1; i <= 50; ++i) before[i] = gem(i).state;
+        const double caught = gs.caught;
+        pass_at(x, 100, frame == 1 ? 1 : 0);
+        ASSERT_EQ(g.pad_lost_countdown, 0) << frame;
+        // Each catch is worth 7 less the row being released at that moment.
+        points += (gs.caught - caught) * (7 - gs.release_row);
+        if (gs.drop_timer == 0) tick_frames.push_back(frame);
+        for (EngineInt i = 1; i <= 50; ++i)
+            if (before[i] == 0 && gem(i).state != 0) released.push_back(i);
+        x = under_lowest_gem(x);
+    }
+    EXPECT_EQ(g.game_mode, MODE_INTRO);
+    ASSERT_EQ(released.size(), 50u);
+    for (size_t n = 0; n < 25; ++n) EXPECT_GE(released[n], 26) << n;  // row 2
+    for (size_t n = 25; n < 50; ++n) EXPECT_LE(released[n], 25) << n;  // row 1
+    ASSERT_GE(tick_frames.size(), 52u);
+    for (int t = 0; t < 52; ++t) EXPECT_EQ(tick_frames[t], t + 1);  // every frame at level 125
+    EXPECT_EQ(gs.release_row, 0);
+    EXPECT_EQ(gs.score, points + 100);
 }
 
 TEST_F(GemGridTest, TitleGridHasSixRowsAndNoOrder) {

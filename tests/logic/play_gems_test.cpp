@@ -353,15 +353,7 @@ TEST_F(GemsTest, AtMost47GemsFallAtOnceAtLevel125) {
     int most = 0, frames = 0;
     pass_at(x, 100, 1);
     while (g.game_mode == MODE_PLAY && frames < 2000) {
-        // The pad waits under the lowest falling gem.
-        double lowest = -1;
-        for (EngineInt i = 1; i <= gs.gem_count; ++i) {
-            const Gem& gm = gem(i);
-            if (gm.state == 1 && gm.row_pos > lowest) {
-                lowest = gm.row_pos;
-                x = pointer_for(gm.column);
-            }
-        }
+        x = under_lowest_gem(x);  // the pad waits under the lowest gem
         const long frame = pass_at(x, 100);
         ++frames;
         ASSERT_EQ(g.pad_lost_countdown, 0) << "a gem got past at frame " << frames;
