@@ -201,11 +201,12 @@ void SdlDevice::end_frame() {
     // Pacing before the present keeps the shown frames evenly spaced whatever
     // the drawing of each frame cost.
     pace_frame();
+    const std::int64_t paced = now_ns();
     SDL_RenderPresent(renderer_);
     const std::int64_t now = now_ns();
     frame_time_ms_ = (now - last_frame_end_ns_) / 1e6;
     last_frame_end_ns_ = now;
-    if (frame_log_) std::fprintf(frame_log_, "%lld\n", static_cast<long long>(now));
+    if (frame_log_) std::fprintf(frame_log_, "%lld %lld\n", static_cast<long long>(paced), static_cast<long long>(now));
 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

@@ -11,8 +11,9 @@
 //   TOVALEN_NO_PACING=1  end_frame does not sleep (tests, benchmarks)
 //   TOVALEN_SEED=n       fixed seed for the random numbers
 //   TOVALEN_RENDERER=software|accelerated  overrides the renderer choice
-//   TOVALEN_FRAME_LOG=path  appends the monotonic time (ns) of each shown
-//                           frame, one a line (scripts/measure_pacing.sh)
+//   TOVALEN_FRAME_LOG=path  appends, for each frame, the monotonic times (ns)
+//                           when pacing released it and when its present
+//                           returned, one frame a line (scripts/measure_pacing.sh)
 #pragma once
 
 #include <SDL.h>

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Measures the real game's frame pacing under Xvfb: frames per second, the
+# mean and standard deviation of the interval between shown frames, the worst
+# intervals, how exactly the pacing met its deadlines, how long the present
+# took, and the CPU the game uses meanwhile. A measurement, not a test.
+#
+# Usage: scripts/measure_pacing.sh [path/to/tovalen] [seconds] [--play]
+#   seconds  length of the measured stretch (default 10), after 3 s of loading
+#   --play   press START first and measure during play instead of the title
+# The game writes the time of each shown frame to TOVALEN_FRAME_LOG.
+set -u
+
+REPO=$(cd "$(dirname "$0")/.." && pwd)
+GAME="$REPO/build/tovalen"
+SECONDS_TO_MEASURE=10
+PLAY=0
+for arg in "$@"; do
+    case "$arg" in
+        --play) PLAY=1 ;;
+        [0-9]*) SECONDS_TO_MEASURE=$arg ;;
+        *) GAME=$arg ;;
+    esac
+done
+[ -x "$GAME" ] || { echo "no game at $GAME (build it, or give its path)"; exit 1; }
+for tool in Xvfb xdotool xdpyinfo awk; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
+done
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/tovalen-pacing.XXXXXX")
+XVFB_PID=""
+GAME_PID=""
+cleanup() {
+    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+XVFB_PID=$!
+for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
+[ -s "$WORK/display" ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n1 "$WORK/display")"
+xdpyinfo >/dev/null 2>&1 || { echo "display $DISPLAY does not answer"; exit 1; }
+
+mkdir -p "$WORK/docs"
+export XDG_DOCUMENTS_DIR="$WORK/docs" SDL_AUDIODRIVER=dummy TOVALEN_FRAME_LOG="$WORK/frames.log"
+unset TOVALEN_NO_PACING
+
+"$GAME" >"$WORK/game.log" 2>&1 &
+GAME_PID=$!
+WID=""
+for _ in $(seq 100); do
+    WID=$(xdotool search --name '^Tovalen$' 2>/dev/null | head -n1)
+    [ -n "$WID" ] && break
+    sleep 0.1
+done
+[ -n "$WID" ] || { echo "no game window"; cat "$WORK/game.log"; exit 1; }
+sleep 3
+SKIP=3
+if [ "$PLAY" = 1 ]; then
+    xdotool mousemove --window "$WID" 240 190 mousedown 1 sleep 0.05 mouseup 1
+    sleep 2
+    SKIP=5
+fi
+
+# CPU ticks (user + system) of the game, from /proc.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$GAME_PID/stat"; }
+t0=$(date +%s%N)
+c0=$(cpu_ticks)
+sleep "$SECONDS_TO_MEASURE"
+t1=$(date +%s%N)
+c1=$(cpu_ticks)
+rss=$(awk '/VmRSS/ { print $2 " " $3 }' "/proc/$GAME_PID/status")
+
+# End the game as a player would, so that it writes out its frame log.
+xdotool windowfocus "$WID" 2>/dev/null
+xdotool key Escape
+for _ in $(seq 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$GAME_PID" 2>/dev/null && { echo "the game did not end on Escape"; exit 1; }
+wait "$GAME_PID"
+GAME_PID=""
+[ -s "$WORK/frames.log" ] || { echo "the game wrote no frame log"; exit 1; }
+
+hz=$(getconf CLK_TCK)
+awk -v cpu=$((c1 - c0)) -v hz="$hz" -v wall_ns=$((t1 - t0)) -v skip="$SKIP" -v len="$SECONDS_TO_MEASURE" \
+    -v rss="$rss" -v mode="$([ "$PLAY" = 1 ] && echo play || echo title)" '
+    # Each line: when pacing released the frame, when its present returned.
+    # The shown frames are the second column; the first shows how exactly
+    # the deadlines themselves were met.
+    NR == 1 { first = $2 }
+    {
+        t = ($2 - first) / 1e9
+        if (t < skip || t > skip + len) next
+        if (n > 0) {
+            d = ($2 - prev) / 1e6
+            sum += d; sumsq += d * d; m++
+            if (m == 1 || d < lo) lo = d
+            if (m == 1 || d > hi) hi = d
+            if (d > 1.5 * 1000 / 60) late++
+            dp = ($1 - prev_paced) / 1e6
+            psum += dp; psumsq += dp * dp
+        }
+        p = ($2 - $1) / 1e6
+        present += p; presentsq += p * p
+        if (n == 0) start = $2
+        prev = $2; prev_paced = $1; n++
+    }
+    END {
+        if (m < 2) { print "too few frames measured"; exit 1 }
+        mean = sum / m
+        sd = sqrt(sumsq / m - mean * mean)
+        pmean = psum / m
+        psd = sqrt(psumsq / m - pmean * pmean)
+        prmean = present / n
+        prsd = sqrt(presentsq / n - prmean * prmean)
+        printf "screen:          %s, %d s measured after %d s\n", mode, len, skip
+        printf "frames:          %d\n", n
+        printf "frames/s:        %.3f (target 60)\n", (n - 1) / ((prev - start) / 1e9)
+        printf "shown interval:  mean %.4f ms, sd %.4f ms, min %.3f ms, max %.3f ms\n", mean, sd, lo, hi
+        printf "paced interval:  mean %.4f ms, sd %.4f ms (deadline to deadline)\n", pmean, psd
+        printf "present:         mean %.3f ms, sd %.3f ms\n", prmean, prsd
+        printf "late frames:     %d (shown interval above 1.5 periods)\n", late + 0
+        printf "CPU:             %.1f %% of one core (%.2f s in %.2f s)\n", 100 * (cpu / hz) / (wall_ns / 1e9), cpu / hz, wall_ns / 1e9
+        printf "resident memory: %s\n", rss
+    }' "$WORK/frames.log"
