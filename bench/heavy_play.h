@@ -12,11 +12,11 @@
 #include "game/game.h"
 
 struct HeavyPlay {
-  Globals snapshot;        // the heavy moment, taken once
-  Globals row_change;      // the moment before the tick that lets row 1 go
-  int falling_max = 0;     // gems falling in the heavy moment
-  int falling_natural = 0; // of which play itself set falling
-  long restores = 0;       // times the state was brought back
+    Globals snapshot;         // the heavy moment, taken once
+    Globals row_change;       // the moment before the tick that lets row 1 go
+    int falling_max = 0;      // gems falling in the heavy moment
+    int falling_natural = 0;  // of which play itself set falling
+    long restores = 0;        // times the state was brought back
 };
 
 // Runs the start-up (the installed device must be ready for it), then plays
@@ -26,16 +26,16 @@ struct HeavyPlay {
 // falling gem, the most the release cadence ever lets fall. `pointer` is called
 // before each pass to put the pointer at (x, y, left) on the device.
 using PointerFn = void (*)(double x, double y, double left);
-void prepare_heavy_play(HeavyPlay &heavy, PointerFn pointer);
+void prepare_heavy_play(HeavyPlay& heavy, PointerFn pointer);
 
 // Between two measured frames: the perfect player's catches, the power-up
 // kept falling, and a restore of the heavy moment once the frame has grown
 // lighter. Returns true when it restored.
-bool keep_heavy(HeavyPlay &heavy);
+bool keep_heavy(HeavyPlay& heavy);
 
 int falling_gem_count();
 
 // Brings back the moment before the frame whose release tick moves on to the
 // top row and builds its release order (a random search over the whole
 // 150-gem grid), with 45 or so gems falling.
-void restore_row_change(HeavyPlay &heavy);
+void restore_row_change(HeavyPlay& heavy);
