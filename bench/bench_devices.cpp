@@ -1,6 +1,7 @@
 #include "bench/bench_devices.h"
 
 #include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 

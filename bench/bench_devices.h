@@ -64,7 +64,8 @@ private:
         SDL_Rect all{0, 0, grabbed_w, grabbed_h};
         SDL_RenderSetViewport(r, nullptr);
         grabbed.assign(static_cast<size_t>(grabbed_w) * grabbed_h * 4, 0);
-        if (SDL_RenderReadPixels(r, &all, SDL_PIXELFORMAT_RGBA32, grabbed.data(), grabbed_w * 4) != 0) grabbed.clear();
+        if (SDL_RenderReadPixels(r, &all, SDL_PIXELFORMAT_RGBA32, grabbed.data(), grabbed_w * 4) != 0)
+            grabbed.clear();
     }
 };
 

@@ -20,7 +20,9 @@
 namespace {
 
 FakeDevice* fake = nullptr;
-void fake_pointer(double x, double y, double left) { fake->set_pointer(x, y, left); }
+void fake_pointer(double x, double y, double left) {
+    fake->set_pointer(x, y, left);
+}
 
 ScriptedSdlDevice* sdl = nullptr;
 void sdl_pointer(double x, double y, double left) {
@@ -103,7 +105,8 @@ void run_on_sdl(benchmark::State& state, Case c) {
         set_project_settings();
         const EngineProjectSettings& settings = eng_project_settings();
         device->set_frame_rate(settings.frame_rate);
-        device->open_window(settings.window_title, settings.client_width, settings.client_height, settings.fullscreen);
+        device->open_window(settings.window_title, settings.client_width, settings.client_height,
+                            settings.fullscreen);
     }
     eng_install_device(device);
     eng_config_discard();
@@ -136,8 +139,12 @@ void run_on_sdl(benchmark::State& state, Case c) {
     report(state, heavy, falling, 0);
 }
 
-void BM_PlayFrame_SdlOffscreen(benchmark::State& state) { run_on_sdl(state, Case::Heavy); }
-void BM_RowChangeFrame_SdlOffscreen(benchmark::State& state) { run_on_sdl(state, Case::RowChange); }
+void BM_PlayFrame_SdlOffscreen(benchmark::State& state) {
+    run_on_sdl(state, Case::Heavy);
+}
+void BM_RowChangeFrame_SdlOffscreen(benchmark::State& state) {
+    run_on_sdl(state, Case::RowChange);
+}
 
 }  // namespace
 

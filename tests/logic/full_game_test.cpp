@@ -38,7 +38,9 @@ const char* mode_name(double mode) {
     return m >= 0 && m <= 8 ? names[m] : "?";
 }
 
-bool is_bell(int sound) { return sound >= 1 && sound <= 25; }
+bool is_bell(int sound) {
+    return sound >= 1 && sound <= 25;
+}
 
 // What one pass did, as seen from outside: the state before and after, the
 // sounds and texts of the frame, and the gems caught in it.
@@ -54,7 +56,9 @@ struct Frame {
     int music_started = 0;
     bool changed_mode() const { return mode_before != mode_after; }
     int count(int sound) const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), sound)); }
-    bool drew(const std::string& text) const { return std::find(texts.begin(), texts.end(), text) != texts.end(); }
+    bool drew(const std::string& text) const {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
 };
 
 class FullGameTest : public PlayTest {
@@ -154,8 +158,10 @@ protected:
         if (want_bells != got_bells) fault(f, "bells do not match the caught columns");
 
         // Score: the catch points, a caught bonus, 100 for a completed level.
-        const bool completed = f.mode_before == MODE_PLAY && f.mode_after == MODE_INTRO && g.screen_timer == 500;
-        const double want = f.score_before + points + (f.bonus_after - f.bonus_before) + (completed ? 100 : 0);
+        const bool completed =
+            f.mode_before == MODE_PLAY && f.mode_after == MODE_INTRO && g.screen_timer == 500;
+        const double want =
+            f.score_before + points + (f.bonus_after - f.bonus_before) + (completed ? 100 : 0);
         if (f.mode_before == MODE_PLAY && f.score_after != want) {
             std::ostringstream s;
             s << "score " << f.score_before << " -> " << f.score_after << ", rules give " << want;
@@ -166,7 +172,8 @@ protected:
         // the line in the same frame.
         if (f.count(31) > 0) {
             ++misses;
-            if (f.pads_after != f.pads_before - 1 || f.count(31) != 1) fault(f, "a miss did not cost one pad");
+            if (f.pads_after != f.pads_before - 1 || f.count(31) != 1)
+                fault(f, "a miss did not cost one pad");
         }
         if (f.mode_before == MODE_PLAY && !f.caught_columns.empty() && f.count(31) > 0)
             fault(f, "a gem was caught and one missed in the same frame");
@@ -200,12 +207,14 @@ protected:
         if (!f.changed_mode()) return;
 
         std::ostringstream t, fixed;
-        t << "+" << f.number - last_mode_change << " " << mode_name(f.mode_before) << " -> " << mode_name(f.mode_after);
+        t << "+" << f.number - last_mode_change << " " << mode_name(f.mode_before) << " -> "
+          << mode_name(f.mode_after);
         // Frames spent in play depend on the draws (power-ups change the
         // speed); every other stay in a mode is fixed by the rules.
         if (f.mode_before != MODE_PLAY) fixed << "+" << f.number - last_mode_change << " ";
         fixed << mode_name(f.mode_before) << " -> " << mode_name(f.mode_after);
-        t << ": level " << gs.level << ", pads " << gs.pads << ", score " << gs.score << ", streak " << gs.streak;
+        t << ": level " << gs.level << ", pads " << gs.pads << ", score " << gs.score << ", streak "
+          << gs.streak;
         fixed << ": level " << gs.level << ", pads " << gs.pads << ", streak " << gs.streak;
         std::ostringstream sounds;
         for (int s : f.sounds)
@@ -432,7 +441,8 @@ TEST_F(FullGameTest, MissingEveryGemEndsTheGameAndReturnsToTheTitle) {
         for (size_t j = 0; j < play.size(); ++j)
             if (play[j].count(31)) missed_at = static_cast<int>(j);
         ASSERT_GE(missed_at, 0) << dump();
-        EXPECT_EQ(static_cast<int>(play.size()) - 1 - missed_at, 100) << "frames from the miss to the countdown's end";
+        EXPECT_EQ(static_cast<int>(play.size()) - 1 - missed_at, 100)
+            << "frames from the miss to the countdown's end";
         if (g.game_mode == MODE_INTRO) {
             EXPECT_EQ(gs.level,
                       0);  // lowered: the intro's begin_level replays level 1
