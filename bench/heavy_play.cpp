@@ -83,15 +83,19 @@ void prepare_heavy_play(HeavyPlay& heavy, PointerFn pointer) {
     }
     heavy.falling_natural = heavy.falling_max;
 
-    // Top the heavy moment up to 47 falling: waiting gems of the top row set
-    // falling in the middle of the field.
+    // Top the heavy moment up to 47 falling: gems still waiting in the top
+    // row, or else caught ones (taken off the catch count), set falling in
+    // the middle of the field.
     g = best;
-    for (EngineInt i = 1; i <= game_state().gem_count && heavy.falling_max < 47; ++i) {
-        Gem& gem = g.gems.at(i);
-        if (gem.state != 0) continue;
-        gem.state = 1;
-        gem.row_pos = 8.5 + heavy.falling_max % 5;
-        ++heavy.falling_max;
+    for (double from : {0.0, 2.0}) {
+        for (EngineInt i = 1; i <= game_state().gem_count && heavy.falling_max < 47; ++i) {
+            Gem& gem = g.gems.at(i);
+            if (gem.state != from) continue;
+            if (from == 2) game_state().caught -= 1;
+            gem.state = 1;
+            gem.row_pos = 8.5 + heavy.falling_max % 5;
+            ++heavy.falling_max;
+        }
     }
     // The LEVEL banner stays up in the heavy moment.
     if (g.screen_timer < 50) g.screen_timer = 50;
