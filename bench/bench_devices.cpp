@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <system_error>
 
 void prepare_headless_environment(const std::string& name) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -16,4 +18,11 @@ void prepare_headless_environment(const std::string& name) {
     const fs::path docs = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
     fs::create_directories(docs);
     ::setenv("XDG_DOCUMENTS_DIR", docs.c_str(), 1);
+    static std::string made;  // removed when the run ends
+    if (made.empty())
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(made, ec);
+        });
+    made = docs.string();
 }
