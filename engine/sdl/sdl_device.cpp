@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/engine.h"
 
@@ -56,10 +57,23 @@ Uint8 opacity_of(double blend) {
     return static_cast<Uint8>(std::lround(a * 255));
 }
 
+// True when the machine has a graphics device node (DRM or NVIDIA's own).
+bool has_gpu_device() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+    }
+    return std::filesystem::exists("/dev/nvidiactl", ec);
+}
+
 // True when OpenGL on this display is a software rasteriser (Mesa's llvmpipe
 // under Xvfb, for instance): SDL's own software renderer with plain X11
-// output then costs a fraction of the CPU and memory.
+// output then costs a fraction of the CPU and memory. Without a graphics
+// device OpenGL can only be software, and the probe is skipped: its context
+// alone would keep some 60 MB of the GL driver mapped for the whole run.
 bool gl_is_software() {
+    if (!has_gpu_device()) return true;
     SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!probe) return true;
     bool software = true;
