@@ -151,7 +151,7 @@ protected:
         // ctest sets these; a direct run of the binary gets the same.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        setenv("TOVALEN_NO_PACING", "1", 1);
+        setenv("TOVALEN_NO_PACING", paced() ? "0" : "1", 1);
         char pattern[] = "/tmp/tovalen-sdl-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
@@ -171,6 +171,8 @@ protected:
         fs::remove_all(dir_, ec);
     }
 
+    // Tests of the frame pacing itself let the frame end sleep.
+    virtual bool paced() const { return false; }
     SdlDevice& dev() { return *device_; }
     const fs::path& dir() const { return dir_; }
 
