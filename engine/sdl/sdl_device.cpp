@@ -100,8 +100,7 @@ SdlPicture::~SdlPicture() {
     if (texture) SDL_DestroyTexture(texture);
 }
 
-SdlDevice::SdlDevice()
-    : sprites_(kSpriteSlots), fonts_(kFontSlots), sounds_(kSoundSlots) {
+SdlDevice::SdlDevice() : sprites_(kSpriteSlots), fonts_(kFontSlots), sounds_(kSoundSlots) {
     start_counter_ = SDL_GetPerformanceCounter();
     pacing_ = !env_is("TOVALEN_NO_PACING", "1");
     if (const char* log = std::getenv("TOVALEN_FRAME_LOG"); log && *log) frame_log_ = std::fopen(log, "a");
@@ -113,7 +112,9 @@ SdlDevice::SdlDevice()
     }
 }
 
-SdlDevice::~SdlDevice() { shut_down(); }
+SdlDevice::~SdlDevice() {
+    shut_down();
+}
 
 // ---- window and frames
 
@@ -131,16 +132,22 @@ void SdlDevice::open_window(const std::string& title, int width, int height, int
     bool software;
     const char* choice = std::getenv("TOVALEN_RENDERER");
     const std::string video = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (choice && std::strcmp(choice, "software") == 0) software = true;
-    else if (choice && std::strcmp(choice, "accelerated") == 0) software = false;
-    else if (std::getenv("SDL_RENDER_DRIVER")) software = false;  // the user's own choice
-    else if (video == "offscreen" || video == "dummy") software = true;
-    else if (video == "x11") software = gl_is_software();
-    else software = false;
+    if (choice && std::strcmp(choice, "software") == 0)
+        software = true;
+    else if (choice && std::strcmp(choice, "accelerated") == 0)
+        software = false;
+    else if (std::getenv("SDL_RENDER_DRIVER"))
+        software = false;  // the user's own choice
+    else if (video == "offscreen" || video == "dummy")
+        software = true;
+    else if (video == "x11")
+        software = gl_is_software();
+    else
+        software = false;
 
     Uint32 flags = SDL_WINDOW_SHOWN | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               flags);
+    window_ =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
         std::fprintf(stderr, "tovalen: cannot open the window: %s\n", SDL_GetError());
         end_program(1);
@@ -220,7 +227,8 @@ void SdlDevice::end_frame() {
     const std::int64_t now = now_ns();
     frame_time_ms_ = (now - last_frame_end_ns_) / 1e6;
     last_frame_end_ns_ = now;
-    if (frame_log_) std::fprintf(frame_log_, "%lld %lld\n", static_cast<long long>(paced), static_cast<long long>(now));
+    if (frame_log_)
+        std::fprintf(frame_log_, "%lld %lld\n", static_cast<long long>(paced), static_cast<long long>(now));
 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -242,13 +250,25 @@ void SdlDevice::handle_events() {
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE: eng_terminate();
-                    case SDL_WINDOWEVENT_FOCUS_LOST: focus_lost_ = true; inactive = true; break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: focus_lost_ = false; break;
-                    case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; inactive = true; break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        eng_terminate();
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        focus_lost_ = true;
+                        inactive = true;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        focus_lost_ = false;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        minimized_ = true;
+                        inactive = true;
+                        break;
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
-                    default: break;
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        minimized_ = false;
+                        break;
+                    default:
+                        break;
                 }
                 break;
             default:
@@ -269,12 +289,21 @@ void SdlDevice::wait_while_inactive() {
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) eng_terminate();
         if (e.type != SDL_WINDOWEVENT) continue;
         switch (e.window.event) {
-            case SDL_WINDOWEVENT_CLOSE: eng_terminate();
-            case SDL_WINDOWEVENT_FOCUS_GAINED: focus_lost_ = false; minimized_ = false; break;
+            case SDL_WINDOWEVENT_CLOSE:
+                eng_terminate();
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                focus_lost_ = false;
+                minimized_ = false;
+                break;
             case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: focus_lost_ = true; break;
-            default: break;
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                minimized_ = false;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                focus_lost_ = true;
+                break;
+            default:
+                break;
         }
     }
     schedule_origin_ns_ = -1;
@@ -330,8 +359,10 @@ SDL_Texture* SdlDevice::texture_for_draw(SdlPicture& pic) {
 
 void SdlDevice::draw_texture(SdlPicture& pic, const SDL_Rect& src, const SDL_FRect& dst, double angle) {
     SDL_Texture* tex = texture_for_draw(pic);
-    if (angle == 0) SDL_RenderCopyF(renderer_, tex, &src, &dst);
-    else SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
+    if (angle == 0)
+        SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
 }
 
 namespace {
@@ -420,7 +451,8 @@ void SdlDevice::draw_shape() {
     std::vector<SDL_Vertex> out;
     out.reserve(vertices.size());
     for (const ShapeVertex& v : vertices)
-        out.push_back(SDL_Vertex{SDL_FPoint{v.x, v.y}, colour_of(v.colour, alpha), SDL_FPoint{v.u / tw, v.v / th}});
+        out.push_back(
+            SDL_Vertex{SDL_FPoint{v.x, v.y}, colour_of(v.colour, alpha), SDL_FPoint{v.u / tw, v.v / th}});
     std::vector<int> indices;
     for (size_t i = 1; i + 1 < out.size(); ++i) {
         indices.push_back(0);
@@ -490,7 +522,8 @@ std::string SdlDevice::renderer_name() const {
 // ---- time and random numbers
 
 double SdlDevice::elapsed_ms() {
-    return double(SDL_GetPerformanceCounter() - start_counter_) * 1000.0 / double(SDL_GetPerformanceFrequency());
+    return double(SDL_GetPerformanceCounter() - start_counter_) * 1000.0 /
+           double(SDL_GetPerformanceFrequency());
 }
 
 void SdlDevice::sleep_ms(int ms) {
@@ -504,7 +537,9 @@ int SdlDevice::random_int(int n) {
 
 // ---- ending
 
-void SdlDevice::open_url(const std::string& url) { SDL_OpenURL(url.c_str()); }
+void SdlDevice::open_url(const std::string& url) {
+    SDL_OpenURL(url.c_str());
+}
 
 void SdlDevice::shut_down() {
     if (audio_open_) {

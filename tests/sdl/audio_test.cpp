@@ -20,8 +20,8 @@ TEST(MixerVolume, WholeDecibelsBelowFull) {
     const struct {
         double v;
         int want;
-    } cases[] = {{1, 128}, {0.9, 40}, {0.8, 13}, {0.7, 4}, {0.6, 1}, {0.5, 0}, {0.3, 0},
-                 {0, 0},   {-1, 0},  {2, 128},  {0.95, 72}, {0.99, 114}};
+    } cases[] = {{1, 128}, {0.9, 40}, {0.8, 13}, {0.7, 4}, {0.6, 1},   {0.5, 0},
+                 {0.3, 0}, {0, 0},    {-1, 0},   {2, 128}, {0.95, 72}, {0.99, 114}};
     for (const auto& c : cases) EXPECT_EQ(mixer_volume_for(c.v), c.want) << "volume " << c.v;
     EXPECT_EQ(mixer_volume_for(std::nan("")), 0);
 }

@@ -33,11 +33,11 @@ TEST_F(DrawingTest, SpriteBlendFollowsTheConvention) {
         int red[4], green[4];
     };
     const Case cases[] = {
-        {0, {200, 200, 100, 100}, {0, 0, 100, 100}},       // opaque; faint pixels skipped
-        {-0.5, {150, 125, 102, 100}, {50, 75, 98, 100}},   // normal at half opacity
-        {-3, {200, 150, 104, 100}, {0, 50, 96, 100}},      // normal, opacity capped at 1
-        {0.5, {200, 150, 104, 100}, {100, 100, 100, 100}}, // additive at half
-        {2, {255, 200, 108, 100}, {100, 100, 100, 100}},   // additive, capped at 1
+        {0, {200, 200, 100, 100}, {0, 0, 100, 100}},        // opaque; faint pixels skipped
+        {-0.5, {150, 125, 102, 100}, {50, 75, 98, 100}},    // normal at half opacity
+        {-3, {200, 150, 104, 100}, {0, 50, 96, 100}},       // normal, opacity capped at 1
+        {0.5, {200, 150, 104, 100}, {100, 100, 100, 100}},  // additive at half
+        {2, {255, 200, 108, 100}, {100, 100, 100, 100}},    // additive, capped at 1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "blend " << c.blend);
@@ -56,11 +56,8 @@ TEST_F(DrawingTest, RectanglesAndLinesFollowTheConvention) {
         int want;
     };
     const Case cases[] = {
-        {0, kRed},
-        {-0.5, bgr(150, 50, 50)},
-        {0.5, bgr(200, 100, 100)},
-        {-1.5, kRed},
-        {1.5, bgr(255, 100, 100)},
+        {0, kRed},    {-0.5, bgr(150, 50, 50)},  {0.5, bgr(200, 100, 100)},
+        {-1.5, kRed}, {1.5, bgr(255, 100, 100)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "blend " << c.blend);
@@ -108,8 +105,8 @@ TEST_F(DrawingTest, RotatedFrameTurnsCounterClockwiseAboutItsCentre) {
         int away_x, away_y;  // where the unturned mark would be
     };
     const Case cases[] = {
-        {0, 1, 228, 116, 216, 104},    {90, 1, 216, 104, 228, 116}, {180, 1, 204, 116, 228, 116},
-        {-90, 1, 216, 128, 216, 104},  {270, 1, 216, 128, 216, 104}, {90, 2, 216, 92, 216, 106},
+        {0, 1, 228, 116, 216, 104},   {90, 1, 216, 104, 228, 116},  {180, 1, 204, 116, 228, 116},
+        {-90, 1, 216, 128, 216, 104}, {270, 1, 216, 128, 216, 104}, {90, 2, 216, 92, 216, 106},
         {0, 0.5, 222, 116, 228, 116},
     };
     const int red = bgr(255, 0, 0);
@@ -136,8 +133,8 @@ TEST_F(DrawingTest, ShapeFanBlendsVertexColours) {
     dev().add_shape_vertex(200, 100, 0, 0, bgr(0, 255, 0));
     dev().add_shape_vertex(150, 200, 0, 0, bgr(0, 0, 255));
     dev().draw_shape();
-    EXPECT_TRUE(rgb_near(150, 133, bgr(85, 85, 85), 10));  // the centroid: an even mix
-    EXPECT_TRUE(rgb_near(150, 101, bgr(127, 127, 3), 10)); // half way along red to green
+    EXPECT_TRUE(rgb_near(150, 133, bgr(85, 85, 85), 10));   // the centroid: an even mix
+    EXPECT_TRUE(rgb_near(150, 101, bgr(127, 127, 3), 10));  // half way along red to green
     EXPECT_TRUE(rgb_near(103, 101, bgr(248, 5, 3), 12));
     EXPECT_TRUE(rgb_near(150, 196, bgr(3, 3, 248), 12));
     EXPECT_TRUE(rgb_near(110, 150, kGrey, 0));  // outside the triangle

@@ -86,9 +86,21 @@ TEST_F(NetTest, ListenerIsReachableAndClosedPortIsNot) {
 TEST(NetHosts, InvalidHostFailsWithoutReachingTheDevice) {
     CountingDevice device;  // no window needed for the network
     eng_install_device(&device);
-    const std::string cases[] = {"", "NO_DATA", " ", "   ", " localhost", "local host", "localhost\n",
-                                 std::string("local\0host", 10), "a\tb", "host\x7f", "http://localhost",
-                                 "localhost:80", "localhost/x", "-x.example", "caf\xc3\xa9.example",
+    const std::string cases[] = {"",
+                                 "NO_DATA",
+                                 " ",
+                                 "   ",
+                                 " localhost",
+                                 "local host",
+                                 "localhost\n",
+                                 std::string("local\0host", 10),
+                                 "a\tb",
+                                 "host\x7f",
+                                 "http://localhost",
+                                 "localhost:80",
+                                 "localhost/x",
+                                 "-x.example",
+                                 "caf\xc3\xa9.example",
                                  std::string(300, 'a')};
     for (const std::string& host : cases) {
         const auto start = Clock::now();

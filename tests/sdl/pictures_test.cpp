@@ -81,7 +81,9 @@ Bytes with_size(Bytes png, std::uint32_t w, std::uint32_t h) {
 }
 
 TEST_F(PicturesTest, BrokenPictureLeavesAnEmptySlot) {
-    const Bytes good = png_bytes(16, 16, [](int x, int y) { return Rgba{uint8_t(x * 16), uint8_t(y * 16), 77, 255}; });
+    const Bytes good = png_bytes(16, 16, [](int x, int y) {
+        return Rgba{uint8_t(x * 16), uint8_t(y * 16), 77, 255};
+    });
     Bytes corrupt = good;
     for (size_t i = 60; i < corrupt.size() - 12; i += 7) corrupt[i] ^= 0x5A;  // inside the pixel data
     const struct {
@@ -132,7 +134,7 @@ TEST_F(PicturesTest, ColourKeyAppliesToPicturesWithoutAlpha) {
     img.height = 8;
     img.format = PNG_FORMAT_RGB;
     std::vector<std::uint8_t> rgb(8 * 8 * 3, 0);
-    for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = 255;  // red, the key
+    for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = 255;             // red, the key
     for (size_t i = 0; i < 4 * 3; i += 3) rgb[i] = 0, rgb[i + 1] = 255;  // the first row half green
     ASSERT_TRUE(png_image_write_to_file(&img, "keyed.png", 0, rgb.data(), 0, nullptr));
     dev().set_color_key(bgr(255, 0, 0));

@@ -199,6 +199,8 @@ private:
 };
 
 // 0xBBGGRR from channels.
-constexpr int bgr(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+constexpr int bgr(int r, int g, int b) {
+    return r | (g << 8) | (b << 16);
+}
 
 }  // namespace sdltest
