@@ -125,6 +125,16 @@ void SdlDevice::open_window(const std::string& title, int width, int height, int
         end_program(1);
     }
     sdl_started_ = true;
+    // With no display SDL falls back to its offscreen driver on its own, and
+    // the game would run on with no window to see or close. Only a run that
+    // asked for a headless driver (tests, tools) gets one.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const char* chosen = SDL_GetCurrentVideoDriver();
+    if ((!asked || !*asked) && chosen &&
+        (std::strcmp(chosen, "offscreen") == 0 || std::strcmp(chosen, "dummy") == 0)) {
+        std::fprintf(stderr, "tovalen: no display to open the window on (is DISPLAY set?)\n");
+        end_program(1);
+    }
     if (width <= 0 || height <= 0) width = 480, height = 320;
     logical_w_ = width;
     logical_h_ = height;

@@ -4,7 +4,7 @@
 # the documents folder, and both ways of closing it ending the game with exit
 # code 0: the window's close request (WM_DELETE_WINDOW, what a window manager
 # sends for the title bar's close button) and Alt+F4 (with no window manager
-# it arrives as keys).
+# it arrives as keys). And with no display at all, a clear message and code 1.
 #
 # Usage: start_window.sh path/to/tovalen
 # Set TOVALEN_E2E_SHOTS to a folder to keep the screenshot.
@@ -98,6 +98,15 @@ expect_exit_0() {
     [ "$code" -eq 0 ] || fail "$1 ended the game with exit code $code"
 }
 
+# Without a display the game says so and ends with code 1 at once, rather
+# than run on with no window to see or close.
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$WORK" \
+    timeout 10 "$GAME" >"$WORK/game.log" 2>&1
+code=$?
+[ "$code" -eq 1 ] || fail "with no display the game ended with code $code, not 1"
+grep -q "no display" "$WORK/game.log" || fail "with no display the game did not say why"
+[ -e "$WORK/docs/tovalen.ini" ] && fail "with no display the game still wrote its settings"
+
 # Run 1: the window, the background, the settings file, the close request.
 start_game
 info=$(xwininfo -id "$WID")
@@ -125,4 +134,4 @@ xdotool windowfocus "$WID" 2>/dev/null
 xdotool key alt+F4
 expect_exit_0 "Alt+F4"
 
-echo "PASS: 480x320 window \"Tovalen\", background with $colours colours (mean $mean), tovalen.ini written, close request and Alt+F4 end with exit code 0"
+echo "PASS: no display -> code 1; 480x320 window \"Tovalen\", background with $colours colours (mean $mean), tovalen.ini written, close request and Alt+F4 end with exit code 0"
