@@ -145,6 +145,21 @@ inline Bytes wav_bytes(int ms, int rate = 22050) {
     return o;
 }
 
+// Working folders still present when the process exits: a death test's
+// child ends inside the device and never reaches TearDown.
+inline std::vector<fs::path>& folders_to_remove() {
+    static std::vector<fs::path> folders;
+    static const bool registered = [] {
+        std::atexit([] {
+            std::error_code ec;
+            for (const fs::path& f : folders_to_remove()) fs::remove_all(f, ec);
+        });
+        return true;
+    }();
+    (void)registered;
+    return folders;
+}
+
 class DeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -155,6 +170,7 @@ protected:
         char pattern[] = "/tmp/tovalen-sdl-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
+        folders_to_remove().push_back(dir_);
         previous_dir_ = fs::current_path();
         fs::current_path(dir_);
         device_ = std::make_unique<SdlDevice>();
