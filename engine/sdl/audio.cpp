@@ -18,6 +18,15 @@ int mixer_volume_for(double v) {
     return int(std::lround(MIX_MAX_VOLUME * std::pow(10.0, -db / 20.0)));
 }
 
+// Music follows its slider in plain proportion: the game's default of 0.2
+// is meant as quiet background, which the decibel rule of the effects would
+// turn into silence (80 dB down).
+int music_mixer_volume_for(double v) {
+    if (!(v > 0)) return 0;
+    if (v > 1) v = 1;
+    return int(std::lround(MIX_MAX_VOLUME * v));
+}
+
 void SdlDevice::sound_load(const std::string& file, int slot, int copies) {
     if (!audio_open_ || slot < 0 || slot >= kSoundSlots) return;
     Sound& s = sounds_[slot];
@@ -92,7 +101,7 @@ void SdlDevice::music_play(const std::string& file, int loop) {
 }
 
 void SdlDevice::music_set_volume(double volume) {
-    music_volume_ = mixer_volume_for(volume);
+    music_volume_ = music_mixer_volume_for(volume);
     if (audio_open_) Mix_VolumeMusic(music_volume_);
 }
 

@@ -61,6 +61,8 @@ void apply_colour_key(DecodedImage& image, int key);
 // Mix_Volume value for a volume v of 0..1: v sounds 100 - 100 v whole decibels
 // below full, so 1 -> 128, 0.9 -> 40, 0.8 -> 13 and 0.5 or less -> 0.
 int mixer_volume_for(double v);
+// Mix_VolumeMusic value for a music volume v of 0..1: linear, 0.2 -> 26.
+int music_mixer_volume_for(double v);
 
 // Draws the built-in font (16 x 16 cells of 8 x 8 pixels, printable ASCII) as
 // white on transparent RGBA.

@@ -26,6 +26,15 @@ TEST(MixerVolume, WholeDecibelsBelowFull) {
     EXPECT_EQ(mixer_volume_for(std::nan("")), 0);
 }
 
+TEST(MixerVolume, MusicFollowsItsSliderInProportion) {
+    const struct {
+        double v;
+        int want;
+    } cases[] = {{1, 128}, {0.5, 64}, {0.2, 26}, {0.01, 1}, {0, 0}, {-1, 0}, {2, 128}};
+    for (const auto& c : cases) EXPECT_EQ(music_mixer_volume_for(c.v), c.want) << "volume " << c.v;
+    EXPECT_EQ(music_mixer_volume_for(std::nan("")), 0);
+}
+
 TEST_F(AudioTest, BrokenSoundLeavesAnEmptySlot) {
     const Bytes good = wav_bytes(200);
     Bytes bad_format = good;
