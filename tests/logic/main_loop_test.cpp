@@ -67,6 +67,57 @@ INSTANTIATE_TEST_SUITE_P(Choices, TitleFadeTest,
                                            FadeCase{4, MODE_SOCIAL}, FadeCase{7, MODE_TITLE}),
                          [](const auto& info) { return "Choice" + std::to_string(static_cast<int>(info.param.choice)); });
 
+// The title's gem grid is rebuilt whenever the frame counter reaches a
+// multiple of 30; above 700 the counter starts again from 0.
+TEST_F(MainLoopTest, TitleRebuildsItsGridEveryThirtyFramesAndWrapsItsCounter) {
+    struct Case {
+        double counter_before, counter_after;
+        bool rebuilt;
+    };
+    const Case cases[] = {
+        {0, 1, false},   {28, 29, false},  {29, 30, true}, {59, 60, true},
+        {689, 690, true}, {699, 700, false}, {700, 0, false},  // 701: not a multiple, then wrapped
+    };
+    for (const Case& c : cases) {
+        g.title_frame_counter = c.counter_before;
+        g.gems.at(1).width = 99;  // a fresh grid gives every gem width 16
+        pass();
+        ASSERT_EQ(g.game_mode, MODE_TITLE);
+        EXPECT_EQ(g.title_frame_counter, c.counter_after) << c.counter_before;
+        EXPECT_EQ(g.gems.at(1).width == 16, c.rebuilt) << c.counter_before;
+    }
+}
+
+// Only the listed modes have a screen; any other value, a fractional one
+// included, draws the background and nothing else. Mode 6 keeps the gems
+// moving under the name entry.
+TEST_F(MainLoopTest, ModesWithoutAScreenDrawOnlyTheBackground) {
+    struct Case {
+        double mode;
+        size_t gems_drawn;
+    };
+    const Case cases[] = {{9, 0}, {-1, 0}, {2.5, 0}, {0.5, 0}, {6, 150}};
+    for (const Case& c : cases) {
+        g.game_mode = c.mode;
+        const double ticks = g.social_ticks;
+        const long frame = pass();
+        EXPECT_EQ(g.game_mode, c.mode);
+        EXPECT_EQ(g.social_ticks, ticks + 1) << c.mode;
+        size_t fills = 0, backgrounds = 0, gems = 0, others = 0;
+        for (const auto& call : dev.calls) {
+            if (call.frame != frame) continue;
+            if (call.op == "fill_rect") ++fills;
+            else if (call.op == "sprite" && call.slot == g.background_sprite) ++backgrounds;
+            else if (call.op == "frame_rotated" && call.slot == 0) ++gems;
+            else ++others;
+        }
+        EXPECT_EQ(fills, 1u) << c.mode;
+        EXPECT_EQ(backgrounds, 7u) << c.mode;
+        EXPECT_EQ(gems, c.gems_drawn) << c.mode;
+        EXPECT_EQ(others, 0u) << c.mode;
+    }
+}
+
 TEST_F(MainLoopTest, ModeEightPresentsOneEmptyFrameThenTheTitleWithTheDashboard) {
     g.menu_choice = 4;
     g.menu_fade = 2;

@@ -71,7 +71,20 @@ TEST_P(ProfileTest, FillsTheProfileOfItsPlatform) {
     ::setenv("TOVALEN_PLATFORM", c.platform, 1);
     size_global_arrays();
     dev.frame_rate = -1;
+    // The media folder becomes the current folder, found beside the program
+    // whatever folder it was started from; with no media folder the current
+    // folder stays.
+    const std::filesystem::path started_in = std::filesystem::current_path();
+    std::filesystem::current_path("/");
     setup_platform();
+    const std::filesystem::path now_in = std::filesystem::current_path();
+    std::filesystem::current_path(started_in);
+    const std::filesystem::path media =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Media";
+    if (*c.media != 0 && std::filesystem::is_directory(media))
+        EXPECT_EQ(now_in, std::filesystem::canonical(media));
+    else
+        EXPECT_EQ(now_in, std::filesystem::path("/"));
     const PlatformProfile& p = platform_profile();
     EXPECT_EQ(p.platform_name, c.platform);
     EXPECT_EQ(p.screen_width, c.width);
@@ -118,6 +131,9 @@ TEST_F(StartupTest, SequenceShowsTheSplashThenReadsSettingsAndOpensTheTitle) {
     EXPECT_EQ(dev.calls[3].op, "sprite");
     EXPECT_EQ(dev.calls[3].slot, 39);
     EXPECT_EQ(dev.calls[3].frame, 0);
+    EXPECT_EQ(dev.calls[3].x, 0);
+    EXPECT_EQ(dev.calls[3].y, 0);
+    EXPECT_EQ(dev.calls[3].blend, 0);  // the engine's opaque start
 
     // Then, still in frame 1: the music, the social picture under colour key
     // 0, and the assets from frame 1 on.
@@ -178,6 +194,7 @@ TEST_F(StartupTest, StartupKeepsTheSavedFilesOfThePreviousRun) {
     EXPECT_TRUE(std::filesystem::exists(docs + "/tovalen_hiscores_online.ini"));
     EXPECT_TRUE(std::filesystem::exists(docs + "/tovalen_version.txt"));
     EXPECT_EQ(active_settings().start_level, 42);
+    EXPECT_EQ(game_state().level, 41);  // the title's game is built from them
 }
 
 TEST_F(StartupTest, SocialCredentialsComeFromTheEnvironmentAndGoNowhere) {
