@@ -198,4 +198,22 @@ TEST_F(DrawHelpersTest, SpareListCountsFromOneAfterAClear) {
     EXPECT_EQ(g.spare_list.at(1).entry_value, 25);
 }
 
+// Entries count from 1 in an array of 10: nine fit between two clears, and a
+// tenth is an array fault that stops the game instead of writing elsewhere.
+TEST_F(DrawHelpersTest, SpareListHoldsNineEntriesAndATenthStopsTheGame) {
+    clear_spare_list();
+    for (int i = 1; i <= 9; ++i) add_spare_list_entry("ROW " + std::to_string(i), i * 10);
+    EXPECT_EQ(g.spare_list.at(9).entry_text, "ROW 9");
+    EXPECT_EQ(g.spare_list.at(9).entry_value, 90);
+    int exit_code = -1;
+    try {
+        add_spare_list_entry("ROW 10", 100);
+    } catch (const ProgramEnded& end) {
+        exit_code = end.exit_code;
+    }
+    EXPECT_NE(exit_code, -1) << "a tenth entry was accepted";
+    EXPECT_NE(exit_code, 0);  // a fault, not a clean end
+    EXPECT_EQ(g.spare_list.at(0).entry_text, "");
+}
+
 }  // namespace

@@ -64,6 +64,8 @@ struct ProfileCase {
     const char* media;
 };
 
+void PrintTo(const ProfileCase& c, std::ostream* os) { *os << c.platform; }
+
 class ProfileTest : public GameFixture, public ::testing::WithParamInterface<ProfileCase> {};
 
 TEST_P(ProfileTest, FillsTheProfileOfItsPlatform) {
