@@ -75,7 +75,7 @@ TEST_F(MainLoopTest, TitleRebuildsItsGridEveryThirtyFramesAndWrapsItsCounter) {
         bool rebuilt;
     };
     const Case cases[] = {
-        {0, 1, false},   {28, 29, false},  {29, 30, true}, {59, 60, true},
+        {0, 1, false},    {28, 29, false},   {29, 30, true},  {59, 60, true},
         {689, 690, true}, {699, 700, false}, {700, 0, false},  // 701: not a multiple, then wrapped
     };
     for (const Case& c : cases) {
@@ -106,10 +106,14 @@ TEST_F(MainLoopTest, ModesWithoutAScreenDrawOnlyTheBackground) {
         size_t fills = 0, backgrounds = 0, gems = 0, others = 0;
         for (const auto& call : dev.calls) {
             if (call.frame != frame) continue;
-            if (call.op == "fill_rect") ++fills;
-            else if (call.op == "sprite" && call.slot == g.background_sprite) ++backgrounds;
-            else if (call.op == "frame_rotated" && call.slot == 0) ++gems;
-            else ++others;
+            if (call.op == "fill_rect")
+                ++fills;
+            else if (call.op == "sprite" && call.slot == g.background_sprite)
+                ++backgrounds;
+            else if (call.op == "frame_rotated" && call.slot == 0)
+                ++gems;
+            else
+                ++others;
         }
         EXPECT_EQ(fills, 1u) << c.mode;
         EXPECT_EQ(backgrounds, 7u) << c.mode;

@@ -64,7 +64,9 @@ struct ProfileCase {
     const char* media;
 };
 
-void PrintTo(const ProfileCase& c, std::ostream* os) { *os << c.platform; }
+void PrintTo(const ProfileCase& c, std::ostream* os) {
+    *os << c.platform;
+}
 
 class ProfileTest : public GameFixture, public ::testing::WithParamInterface<ProfileCase> {};
 
