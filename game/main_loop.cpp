@@ -78,8 +78,11 @@ void run_play_steps() {
         }
     }
 
-    // Tested in every play frame, the LEVEL banner's included.
-    if (pointer(0).right_down == 1 || pointer(1).left_down == 1) {
+    // Tested in every play frame, the LEVEL banner's included. A frame that
+    // has already left play (level done, pad lost, game over) is not paused:
+    // the pause menu would hand back to play over a finished level or a
+    // finished game, with no pads and no game over to come.
+    if (g.game_mode == MODE_PLAY && (pointer(0).right_down == 1 || pointer(1).left_down == 1)) {
         g.game_mode = MODE_PANEL;
         gs.paused = 1;
         g.screen_timer = 0;

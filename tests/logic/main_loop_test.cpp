@@ -180,6 +180,54 @@ TEST_F(MainLoopTest, SecondTouchPausesWhileTheLevelBannerShows) {
     EXPECT_EQ(game_state().paused, 1);
 }
 
+// A right click in the frame that ends play (the level done, a pad lost, the
+// last pad lost) leaves that ending alone: no pause menu over it.
+TEST_F(MainLoopTest, RightClickInTheFrameThatLeavesPlayDoesNotPause) {
+    struct Case {
+        const char* name;
+        double pads, countdown;  // countdown: the pad-lost countdown before the frame
+        bool level_done;
+        double mode;
+    };
+    const Case cases[] = {
+        {"LastPadLost", 0, 1, false, MODE_GAME_OVER},
+        {"PadLostWithPadsLeft", 2, 1, false, MODE_INTRO},
+        {"LevelDone", 3, 0, true, MODE_INTRO},
+    };
+    for (const Case& c : cases) {
+        enter_play();
+        GameState& gs = game_state();
+        gs.started = 1;
+        gs.paused = 0;
+        gs.pause_hint_shown = 0;
+        gs.pads = c.pads;
+        g.pad_lost_countdown = c.countdown;
+        g.screen_timer = 0;
+        if (c.level_done) {
+            gs.caught = gs.rows * 25;
+            g.gems.at(1).state = 2;
+        }
+        dev.set_pointer(240, 160, 0, 1);
+        const long frame = pass();
+        EXPECT_EQ(g.game_mode, c.mode) << c.name;
+        if (c.mode == MODE_INTRO) {
+            EXPECT_GT(g.screen_timer, 0) << c.name;  // the intro's panel, not the pause's 0
+        } else {
+            EXPECT_EQ(g.game_over_countdown, 100);
+        }
+        EXPECT_EQ(gs.paused, 0) << c.name;
+        EXPECT_EQ(gs.pause_hint_shown, 0) << c.name;
+        for (const auto& s : dev.of("sound", frame)) EXPECT_NE(s.slot, 36) << c.name;
+        dev.set_pointer(240, 160, 0, 0);
+    }
+    // The game that ended still comes to its end: the countdown runs out to a
+    // fresh title screen.
+    g.game_mode = MODE_GAME_OVER;
+    g.game_over_countdown = 100;
+    passes(331);
+    EXPECT_EQ(g.game_mode, MODE_TITLE);
+}
+
 struct BlinkCase {
     double ms_in_period;
     bool shown;
