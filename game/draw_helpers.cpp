@@ -99,3 +99,6 @@ void clear_spare_list() {
     eng_set_blend(-0.85);
     g.spare_list_count = 0;
 }
+
+double empty_stub_a() { return 0; }
+double empty_stub_b() { return 0; }

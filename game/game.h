@@ -42,6 +42,9 @@ void draw_ring(double colour_a, double colour_b, double cx, double cy, double ra
 void draw_circle_outline(double colour, double cx, double cy, double radius);
 void add_spare_list_entry(const std::string& text, double value);
 void clear_spare_list();
+// Two hooks that do nothing and give 0; no screen calls them.
+double empty_stub_a();
+double empty_stub_b();
 
 // ---- assets (game/assets.cpp)
 void register_asset(const std::string& file_name, double asset_id, double asset_kind, double colour_key,
