@@ -22,42 +22,11 @@ for arg in "$@"; do
     esac
 done
 [ -x "$GAME" ] || { echo "no game at $GAME (build it, or give its path)"; exit 1; }
-for tool in Xvfb xdotool xdpyinfo awk; do
-    command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
-done
+source "$REPO/tests/support/xvfb_game.sh"
+xvfb_game_begin pacing awk
+export TOVALEN_FRAME_LOG="$WORK/frames.log"
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/tovalen-pacing.XXXXXX")
-XVFB_PID=""
-GAME_PID=""
-cleanup() {
-    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-[ -s "$WORK/display" ] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n1 "$WORK/display")"
-xdpyinfo >/dev/null 2>&1 || { echo "display $DISPLAY does not answer"; exit 1; }
-
-mkdir -p "$WORK/docs"
-export XDG_DOCUMENTS_DIR="$WORK/docs" SDL_AUDIODRIVER=dummy TOVALEN_FRAME_LOG="$WORK/frames.log"
-unset TOVALEN_NO_PACING
-
-"$GAME" >"$WORK/game.log" 2>&1 &
-GAME_PID=$!
-WID=""
-for _ in $(seq 100); do
-    WID=$(xdotool search --name '^Tovalen$' 2>/dev/null | head -n1)
-    [ -n "$WID" ] && break
-    sleep 0.1
-done
-[ -n "$WID" ] || { echo "no game window"; cat "$WORK/game.log"; exit 1; }
+start_game
 sleep 3
 SKIP=3
 if [ "$PLAY" = 1 ]; then
@@ -78,11 +47,8 @@ rss=$(awk '/VmRSS/ { print $2 " " $3 }' "/proc/$GAME_PID/status")
 # End the game as a player would, so that it writes out its frame log.
 xdotool windowfocus "$WID" 2>/dev/null
 xdotool key Escape
-for _ in $(seq 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$GAME_PID" 2>/dev/null && { echo "the game did not end on Escape"; exit 1; }
-wait "$GAME_PID"
-GAME_PID=""
-[ -s "$WORK/frames.log" ] || { echo "the game wrote no frame log"; exit 1; }
+expect_exit_0 "Escape"
+[ -s "$WORK/frames.log" ] || fail "the game wrote no frame log"
 
 hz=$(getconf CLK_TCK)
 awk -v cpu=$((c1 - c0)) -v hz="$hz" -v wall_ns=$((t1 - t0)) -v skip="$SKIP" -v len="$SECONDS_TO_MEASURE" \

@@ -12,55 +12,9 @@
 set -u
 
 GAME=${1:?usage: menus_xdotool.sh path/to/tovalen}
-for tool in Xvfb xdotool import compare xdpyinfo; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/tovalen-e2e-menus.XXXXXX")
-XVFB_PID=""
-GAME_PID=""
-cleanup() {
-    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null
-    if [ -n "${TOVALEN_E2E_SHOTS:-}" ]; then
-        mkdir -p "$TOVALEN_E2E_SHOTS" && cp "$WORK"/*.png "$TOVALEN_E2E_SHOTS"/ 2>/dev/null
-    fi
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-fail() {
-    echo "FAIL: $*"
-    [ -f "$WORK/game.log" ] && sed 's/^/  game: /' "$WORK/game.log" | tail -20
-    exit 1
-}
-
-# Xvfb picks a free display itself and tells us its number.
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-[ -s "$WORK/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$WORK/display")"
-xdpyinfo >/dev/null 2>&1 || fail "display $DISPLAY does not answer"
-
-mkdir -p "$WORK/docs"
-export XDG_DOCUMENTS_DIR="$WORK/docs"
-export SDL_AUDIODRIVER=dummy
-unset TOVALEN_PLATFORM
-
-"$GAME" >"$WORK/game.log" 2>&1 &
-GAME_PID=$!
-
-WID=""
-for _ in $(seq 100); do
-    WID=$(xdotool search --name '^Tovalen$' 2>/dev/null | head -n1)
-    [ -n "$WID" ] && break
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window opened"
-    sleep 0.1
-done
-[ -n "$WID" ] || fail "no window named Tovalen"
+source "$(dirname "$0")/../support/xvfb_game.sh"
+xvfb_game_begin e2e-menus import compare
+start_game
 
 alive() { kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended early ($1)"; }
 shot() { import -window "$WID" "$WORK/$1.png" 2>/dev/null || fail "no screenshot $1"; }
@@ -116,12 +70,7 @@ shot resumed
 
 xdotool windowfocus "$WID" 2>/dev/null
 xdotool key Escape
-for _ in $(seq 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$GAME_PID" 2>/dev/null && fail "Escape did not end the game"
-wait "$GAME_PID"
-code=$?
-GAME_PID=""
-[ "$code" -eq 0 ] || fail "exit code $code"
+expect_exit_0 "Escape"
 
 INI="$WORK/docs/tovalen.ini"
 [ -f "$INI" ] || fail "no settings file at $INI"

@@ -11,30 +11,8 @@
 set -u
 
 GAME=${1:?usage: start_window.sh path/to/tovalen}
-for tool in Xvfb xdotool xwininfo xprop xdpyinfo import convert cc; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/tovalen-e2e-start.XXXXXX")
-XVFB_PID=""
-GAME_PID=""
-cleanup() {
-    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null
-    if [ -n "${TOVALEN_E2E_SHOTS:-}" ]; then
-        mkdir -p "$TOVALEN_E2E_SHOTS" && cp "$WORK"/*.png "$TOVALEN_E2E_SHOTS"/ 2>/dev/null
-    fi
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-fail() {
-    echo "FAIL: $*"
-    [ -f "$WORK/game.log" ] && sed 's/^/  game: /' "$WORK/game.log" | tail -20
-    exit 1
-}
+source "$(dirname "$0")/../support/xvfb_game.sh"
+xvfb_game_begin e2e-start xwininfo xprop import convert cc
 
 # xdotool's windowclose destroys the window outright (the game then dies of
 # an X error); a window manager asks politely with a WM_DELETE_WINDOW client
@@ -61,42 +39,6 @@ int main(int argc, char** argv) {
 }
 EOF
 cc -o "$WORK/wm_delete" "$WORK/wm_delete.c" -lX11 2>"$WORK/cc.log" || fail "cannot build the close helper: $(head -3 "$WORK/cc.log")"
-
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-[ -s "$WORK/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$WORK/display")"
-xdpyinfo >/dev/null 2>&1 || fail "display $DISPLAY does not answer"
-
-mkdir -p "$WORK/docs"
-export XDG_DOCUMENTS_DIR="$WORK/docs"
-export SDL_AUDIODRIVER=dummy
-unset TOVALEN_PLATFORM TOVALEN_NO_PACING
-
-# Starts the game and sets WID to its window.
-start_game() {
-    "$GAME" >"$WORK/game.log" 2>&1 &
-    GAME_PID=$!
-    WID=""
-    for _ in $(seq 100); do
-        WID=$(xdotool search --name '^Tovalen$' 2>/dev/null | head -n1)
-        [ -n "$WID" ] && break
-        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window opened"
-        sleep 0.1
-    done
-    [ -n "$WID" ] || fail "no window named Tovalen"
-}
-
-# Waits up to 5 s for the game to end and checks its exit code.
-expect_exit_0() {
-    for _ in $(seq 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$GAME_PID" 2>/dev/null && fail "$1 did not end the game"
-    wait "$GAME_PID"
-    local code=$?
-    GAME_PID=""
-    [ "$code" -eq 0 ] || fail "$1 ended the game with exit code $code"
-}
 
 # Without a display the game says so and ends with code 1 at once, rather
 # than run on with no window to see or close.
