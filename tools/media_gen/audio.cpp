@@ -13,8 +13,10 @@ constexpr double kTwoPi = 6.283185307179586;
 double wave(Shape s, double phase, Rng& rng) {
     const double p = phase - std::floor(phase);
     switch (s) {
-        case Shape::Sine: return std::sin(kTwoPi * p);
-        case Shape::Triangle: return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
+        case Shape::Sine:
+            return std::sin(kTwoPi * p);
+        case Shape::Triangle:
+            return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
         // Soft-edged square and saw: a few harmonics, so high notes do not alias harshly.
         case Shape::Square: {
             double v = 0;
@@ -26,13 +28,16 @@ double wave(Shape s, double phase, Rng& rng) {
             for (int k = 1; k <= 8; ++k) v += std::sin(kTwoPi * p * k) / k;
             return v * 0.6;
         }
-        case Shape::Noise: return rng.uniform() * 2 - 1;
+        case Shape::Noise:
+            return rng.uniform() * 2 - 1;
     }
     return 0;
 }
 }  // namespace
 
-double midi_freq(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double midi_freq(double note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 void add_voice(std::vector<float>& buf, int rate, long start, const Voice& v, bool wrap) {
     const long n = long(v.length * rate);
@@ -112,6 +117,18 @@ bool write_wav(const std::string& path, const std::vector<float>& buf, int rate)
         put16(uint32_t(uint16_t(int16_t(v))));
     }
     return write_file(path, o);
+}
+
+Voice voice(Shape s, double f, double len, double amp, double decay, double f_end, double attack) {
+    Voice v;
+    v.shape = s;
+    v.freq = f;
+    v.freq_end = f_end;
+    v.length = len;
+    v.amp = amp;
+    v.decay = decay;
+    v.attack = attack;
+    return v;
 }
 
 }  // namespace media

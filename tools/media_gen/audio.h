@@ -22,6 +22,10 @@ struct Voice {
     uint32_t seed = 1;  // noise
 };
 
+// A voice of the given shape, pitch (gliding to f_end when not 0), length,
+// loudness and decay.
+Voice voice(Shape s, double f, double len, double amp, double decay, double f_end = 0, double attack = 0.004);
+
 // Adds a voice into buf from sample start; samples past the end wrap to the
 // start when wrap is set (seamless loops), else they are dropped.
 void add_voice(std::vector<float>& buf, int rate, long start, const Voice& v, bool wrap = false);

@@ -26,11 +26,11 @@ struct Track {
     uint32_t seed;
     double bpm;
     int bars;
-    int root;           // midi note of the key's tonic in octave 4
+    int root;  // midi note of the key's tonic in octave 4
     bool minor;
-    int chords[4];      // scale degree (0-based) of each bar's chord, repeating
-    int arp_style;      // 0 up in 16ths, 1 bell 8ths, 2 fast down, 3 up-down
-    int drum_style;     // 0 full, 1 half time, 2 driving, 3 light
+    int chords[4];   // scale degree (0-based) of each bar's chord, repeating
+    int arp_style;   // 0 up in 16ths, 1 bell 8ths, 2 fast down, 3 up-down
+    int drum_style;  // 0 full, 1 half time, 2 driving, 3 light
     Shape lead;
 };
 
@@ -60,17 +60,6 @@ void low_pass_loop(std::vector<float>& buf, double cutoff) {
         y += a * (s - y);
         s = float(y);
     }
-}
-
-Voice make(Shape s, double f, double len, double amp, double decay, double attack = 0.005) {
-    Voice v;
-    v.shape = s;
-    v.freq = f;
-    v.length = len;
-    v.amp = amp;
-    v.decay = decay;
-    v.attack = attack;
-    return v;
 }
 
 std::vector<float> compose(const Track& t) {
@@ -117,7 +106,7 @@ std::vector<float> compose(const Track& t) {
         for (int k = 0; k < 3; ++k) {
             const double f = midi_freq(scale_note(t, chord + 2 * k) - 12);
             for (double detune : {0.997, 1.003}) {
-                Voice v = make(Shape::Saw, f * detune, bar_sec + 0.6, 0.05, 2.5, 0.25);
+                Voice v = voice(Shape::Saw, f * detune, bar_sec + 0.6, 0.05, 2.5, 0, 0.25);
                 add_voice(pad, kRate, b0, v, true);
             }
         }
@@ -125,11 +114,14 @@ std::vector<float> compose(const Track& t) {
         const int root = scale_note(t, chord) - 24;
         for (int s = 0; s < 16; s += 2) {
             int note = root;
-            if (t.drum_style == 2) note = (s % 4 == 2) ? root + 12 : root;
-            else if (s == 6 || s == 14) note = scale_note(t, chord + 4) - 24;
+            if (t.drum_style == 2)
+                note = (s % 4 == 2) ? root + 12 : root;
+            else if (s == 6 || s == 14)
+                note = scale_note(t, chord + 4) - 24;
             if (t.drum_style == 1 && (s % 4 != 0)) continue;
             const double len = (t.drum_style == 1 ? 4 : 2) * sec16;
-            Voice v = make(t.drum_style == 2 ? Shape::Saw : Shape::Triangle, midi_freq(note), len, 0.45, len * 0.8);
+            Voice v = voice(t.drum_style == 2 ? Shape::Saw : Shape::Triangle, midi_freq(note), len, 0.45,
+                            len * 0.8, 0, 0.005);
             add_voice(bass, kRate, b0 + pos(s) - pos(0), v, true);
         }
         // Arpeggio over the chord tones.
@@ -140,7 +132,9 @@ std::vector<float> compose(const Track& t) {
             double len = 2 * sec16, amp = 0.12;
             Shape shape = Shape::Square;
             switch (t.arp_style) {
-                case 0: idx = s % 4; break;
+                case 0:
+                    idx = s % 4;
+                    break;
                 case 1:
                     if (s % 2) continue;
                     idx = (s / 2) % 4;
@@ -148,7 +142,12 @@ std::vector<float> compose(const Track& t) {
                     amp = 0.14;
                     shape = Shape::Sine;
                     break;
-                case 2: idx = 3 - s % 4; len = sec16 * 1.5; shape = Shape::Saw; amp = 0.08; break;
+                case 2:
+                    idx = 3 - s % 4;
+                    len = sec16 * 1.5;
+                    shape = Shape::Saw;
+                    amp = 0.08;
+                    break;
                 default: {
                     const int ud[6] = {0, 1, 2, 3, 2, 1};
                     idx = ud[s % 6];
@@ -156,25 +155,28 @@ std::vector<float> compose(const Track& t) {
                     amp = 0.16;
                 }
             }
-            Voice v = make(shape, midi_freq(tones[idx] + 12), len, amp, len * 0.35);
+            Voice v = voice(shape, midi_freq(tones[idx] + 12), len, amp, len * 0.35, 0, 0.005);
             add_voice(arp, kRate, pos(bar * 16.0 + s), v, true);
             if (t.arp_style == 1)  // a bell shimmer an octave up
-                add_voice(arp, kRate, pos(bar * 16.0 + s), make(Shape::Sine, midi_freq(tones[idx] + 24), len, 0.05, len * 0.2), true);
+                add_voice(arp, kRate, pos(bar * 16.0 + s),
+                          voice(Shape::Sine, midi_freq(tones[idx] + 24), len, 0.05, len * 0.2, 0, 0.005),
+                          true);
         }
         // Drums.
         auto kick = [&](int s, double amp) {
-            Voice v = make(Shape::Sine, 130, 0.25, amp, 0.09, 0.002);
+            Voice v = voice(Shape::Sine, 130, 0.25, amp, 0.09, 0, 0.002);
             v.freq_end = 42;
             add_voice(drums, kRate, pos(bar * 16.0 + s), v, true);
         };
         auto snare = [&](int s, double amp) {
-            Voice v = make(Shape::Noise, 1, 0.18, amp, 0.05, 0.001);
+            Voice v = voice(Shape::Noise, 1, 0.18, amp, 0.05, 0, 0.001);
             v.seed = uint32_t(bar * 16 + s + 7);
             add_voice(drums, kRate, pos(bar * 16.0 + s), v, true);
-            add_voice(drums, kRate, pos(bar * 16.0 + s), make(Shape::Triangle, 190, 0.1, amp * 0.5, 0.04, 0.001), true);
+            add_voice(drums, kRate, pos(bar * 16.0 + s),
+                      voice(Shape::Triangle, 190, 0.1, amp * 0.5, 0.04, 0, 0.001), true);
         };
         auto hat = [&](int s, double amp) {
-            Voice v = make(Shape::Noise, 1, 0.05, amp, 0.012, 0.001);
+            Voice v = voice(Shape::Noise, 1, 0.05, amp, 0.012, 0, 0.001);
             v.seed = uint32_t(bar * 97 + s * 13 + 3);
             add_voice(drums, kRate, pos(bar * 16.0 + s), v, true);
         };
@@ -207,8 +209,8 @@ std::vector<float> compose(const Track& t) {
         const int octave_shift = ((bar / 4) % 2) ? 7 : 0;
         for (const Note& nt : ph) {
             const double len = nt.len * sec16;
-            Voice v = make(t.lead, midi_freq(scale_note(t, nt.degree + octave_shift) + 12), len + 0.08,
-                           t.lead == Shape::Sine ? 0.3 : 0.17, len * 0.9, 0.012);
+            Voice v = voice(t.lead, midi_freq(scale_note(t, nt.degree + octave_shift) + 12), len + 0.08,
+                            t.lead == Shape::Sine ? 0.3 : 0.17, len * 0.9, 0, 0.012);
             v.vibrato = 0.006;
             v.vibrato_rate = 5.5;
             add_voice(lead, kRate, pos(bar * 16.0 + nt.at), v, true);
@@ -225,7 +227,8 @@ std::vector<float> compose(const Track& t) {
 
 bool encode_mp3(const std::string& path, const std::vector<float>& pcm) {
     std::vector<short> s(pcm.size());
-    for (size_t i = 0; i < pcm.size(); ++i) s[i] = short(std::lround(std::clamp(pcm[i], -1.0f, 1.0f) * 32767));
+    for (size_t i = 0; i < pcm.size(); ++i)
+        s[i] = short(std::lround(std::clamp(pcm[i], -1.0f, 1.0f) * 32767));
     lame_global_flags* gf = lame_init();
     if (!gf) return false;
     lame_set_in_samplerate(gf, kRate);
@@ -270,7 +273,8 @@ bool make_music(const std::string& dir) {
     bool ok[4] = {false, false, false, false};
     std::vector<std::thread> workers;
     for (int i = 0; i < 4; ++i)
-        workers.emplace_back([&, i] { ok[i] = encode_mp3(dir + "/" + kTracks[i].file, compose(kTracks[i])); });
+        workers.emplace_back(
+            [&, i] { ok[i] = encode_mp3(dir + "/" + kTracks[i].file, compose(kTracks[i])); });
     for (std::thread& w : workers) w.join();
     return ok[0] && ok[1] && ok[2] && ok[3];
 }

@@ -11,20 +11,12 @@ namespace {
 
 constexpr int R = kEffectRate;
 
-std::vector<float> buffer(double seconds) { return std::vector<float>(size_t(seconds * R), 0.0f); }
+std::vector<float> buffer(double seconds) {
+    return std::vector<float>(size_t(seconds * R), 0.0f);
+}
 
-long at(double seconds) { return long(seconds * R); }
-
-Voice voice(Shape s, double f, double len, double amp, double decay, double f_end = 0, double attack = 0.004) {
-    Voice v;
-    v.shape = s;
-    v.freq = f;
-    v.freq_end = f_end;
-    v.length = len;
-    v.amp = amp;
-    v.decay = decay;
-    v.attack = attack;
-    return v;
+long at(double seconds) {
+    return long(seconds * R);
 }
 
 // A bell: a few partials, the higher ones inharmonic and shorter, over a
@@ -110,8 +102,10 @@ std::vector<float> over1() {  // game over: a slow falling minor line
     const int notes[] = {67, 63, 60, 55};
     for (int i = 0; i < 4; ++i) {
         const double len = i == 3 ? 1.3 : 0.5;
-        add_voice(b, R, at(i * 0.3), voice(Shape::Triangle, midi_freq(notes[i]), len, 0.4, i == 3 ? 0.6 : 0.25));
-        add_voice(b, R, at(i * 0.3), voice(Shape::Sine, midi_freq(notes[i] - 12), len, 0.3, i == 3 ? 0.6 : 0.25));
+        add_voice(b, R, at(i * 0.3),
+                  voice(Shape::Triangle, midi_freq(notes[i]), len, 0.4, i == 3 ? 0.6 : 0.25));
+        add_voice(b, R, at(i * 0.3),
+                  voice(Shape::Sine, midi_freq(notes[i] - 12), len, 0.3, i == 3 ? 0.6 : 0.25));
     }
     return b;
 }
@@ -188,10 +182,10 @@ std::vector<float> preset2() {  // a difficulty preset: a soft two-note chime
 }
 
 const Effect kEffects[] = {
-    {"bat1", bat1},         {"button1", button1},     {"button2", button2},   {"in1", in1},
-    {"level1a", level1a},   {"out1", out1},           {"over1", over1},       {"menu3", menu3},
-    {"start1", start1},     {"batnew1", batnew1},     {"batlong1", batlong1}, {"batshort1", batshort1},
-    {"bomb1", bomb1},       {"bonus1", bonus1},       {"speedup1", speedup1}, {"speeddown1", speeddown1},
+    {"bat1", bat1},       {"button1", button1}, {"button2", button2},   {"in1", in1},
+    {"level1a", level1a}, {"out1", out1},       {"over1", over1},       {"menu3", menu3},
+    {"start1", start1},   {"batnew1", batnew1}, {"batlong1", batlong1}, {"batshort1", batshort1},
+    {"bomb1", bomb1},     {"bonus1", bonus1},   {"speedup1", speedup1}, {"speeddown1", speeddown1},
     {"preset2", preset2},
 };
 
