@@ -13,15 +13,11 @@
 
 #include "engine/engine.h"
 #include "tests/support/fake_device.h"
+#include "tests/support/text_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void spit(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
 
 // Saves the variables a test changes and puts them back before the fixture's
 // own tear-down (which removes the folder XDG_DOCUMENTS_DIR names).

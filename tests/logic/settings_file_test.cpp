@@ -10,22 +10,11 @@
 #include <string>
 
 #include "tests/support/game_fixture.h"
+#include "tests/support/text_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void spit(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
 
 const std::string AUDIO = "[Audio]\r\nSound=0.5\r\nMusic=0.1\r\n";
 
