@@ -9,11 +9,8 @@ int main(int, char**) {
     static SdlDevice device;
     eng_install_device(&device);
     set_project_settings();
-    const EngineProjectSettings& settings = eng_project_settings();
-    device.set_frame_rate(settings.frame_rate);
     // A failure to open the window is reported on stderr and ends with code 1.
-    device.open_window(settings.window_title, settings.client_width, settings.client_height,
-                       settings.fullscreen);
+    device.open_game_window(eng_project_settings());
     eng_set_last_error(0);
     game_main();
 }

@@ -103,10 +103,7 @@ void run_on_sdl(benchmark::State& state, Case c) {
         device = new ScriptedSdlDevice;
         eng_install_device(device);
         set_project_settings();
-        const EngineProjectSettings& settings = eng_project_settings();
-        device->set_frame_rate(settings.frame_rate);
-        device->open_window(settings.window_title, settings.client_width, settings.client_height,
-                            settings.fullscreen);
+        device->open_game_window(eng_project_settings());
     }
     eng_install_device(device);
     eng_config_discard();

@@ -96,10 +96,7 @@ int main(int argc, char** argv) {
     device = &sdl;
     eng_install_device(device);
     set_project_settings();
-    const EngineProjectSettings& settings = eng_project_settings();
-    device->set_frame_rate(settings.frame_rate);
-    device->open_window(settings.window_title, settings.client_width, settings.client_height,
-                        settings.fullscreen);
+    device->open_game_window(eng_project_settings());
     size_global_arrays();
     run_game_startup();
 

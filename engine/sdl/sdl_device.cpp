@@ -118,6 +118,11 @@ SdlDevice::~SdlDevice() {
 
 // ---- window and frames
 
+void SdlDevice::open_game_window(const EngineProjectSettings& settings) {
+    set_frame_rate(settings.frame_rate);
+    open_window(settings.window_title, settings.client_width, settings.client_height, settings.fullscreen);
+}
+
 void SdlDevice::open_window(const std::string& title, int width, int height, int fullscreen) {
     if (window_) return;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {

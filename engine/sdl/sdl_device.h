@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/device.h"
+#include "engine/engine.h"
 
 // A decoded picture on the renderer: `texture` as loaded, `cutout` (only when
 // the picture has partial alpha) with alpha 0 where the source alpha is at
@@ -81,6 +82,8 @@ public:
 
     // -- window and frames
     void open_window(const std::string& title, int width, int height, int fullscreen) override;
+    // The frame rate and the window the game stated in its project settings.
+    void open_game_window(const EngineProjectSettings& settings);
     void set_display(int width, int height, int fullscreen) override;
     void end_frame() override;
     void set_frame_rate(int fps) override;
