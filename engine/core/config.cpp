@@ -20,6 +20,10 @@
 // - Only a real change is written: writing the value a key already holds is no
 //   change. The title menu saves every frame, and that must not mean a disk
 //   write every frame.
+// - Nor a disk read every frame: opening the file that is open already, when
+//   nothing is pending and the file on disk is the one last read or written
+//   (same device, inode, size and modification time), keeps the data in
+//   memory, which is what a fresh read would give.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,10 +51,37 @@ struct ConfigSection {
     std::vector<ConfigEntry> entries;
 };
 
+// Identifies one state of a file on disk.
+struct FileStamp {
+    bool valid = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long mtime_ns = 0;
+};
+
+bool operator==(const FileStamp& a, const FileStamp& b) {
+    return a.valid && b.valid && a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.mtime_ns == b.mtime_ns;
+}
+
+FileStamp stamp_of(const std::string& path) {
+    FileStamp s;
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return s;
+    s.valid = true;
+    s.device = info.st_dev;
+    s.inode = info.st_ino;
+    s.size = info.st_size;
+    s.mtime_ns = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+    return s;
+}
+
 struct ConfigData {
     std::string path;  // empty: no file opened yet
     std::vector<ConfigSection> sections;
     bool changed = false;
+    FileStamp stamp;  // the file as last read or written
 };
 
 ConfigData current;
@@ -192,17 +223,31 @@ void eng_config_flush() {
         return;
     }
     // On failure the data stays flagged, so a later flush tries again.
-    if (replace_file(current.path, render(current.sections))) current.changed = false;
+    const std::string text = render(current.sections);
+    if (replace_file(current.path, text)) {
+        current.changed = false;
+        // Kept as a fresh read of the new file would give it (what the parse
+        // drops, such as keys without a value, is gone from memory too).
+        current.sections = parse(text);
+        current.stamp = stamp_of(current.path);
+    }
 }
 
 void eng_config_discard() { current = ConfigData{}; }
 
 void eng_config_open(const EngineString& path) {
     eng_config_flush();
+    if (!current.changed && !current.path.empty() && current.path == path && current.stamp == stamp_of(path))
+        return;
     current = ConfigData{};
     current.path = path;
+    // Stamped before reading: a change made meanwhile shows at the next open.
+    const FileStamp before = stamp_of(path);
     std::string text;
-    if (read_whole_file(path, text)) current.sections = parse(text);
+    if (read_whole_file(path, text)) {
+        current.sections = parse(text);
+        current.stamp = before;
+    }
 }
 
 EngineString eng_config_read(const EngineString& section, const EngineString& key,

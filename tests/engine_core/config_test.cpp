@@ -3,6 +3,7 @@
 // case kept, what is dropped on a rewrite, no rewrite without a change, and a
 // failed write that leaves the old file whole.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -139,6 +140,36 @@ TEST_F(ConfigTest, UnchangedDataIsNotRewritten) {
     eng_config_flush();
     eng_config_open(other);
     EXPECT_EQ(slurp(path), "marker");
+}
+
+TEST_F(ConfigTest, ReopeningTheSameFileReadsItOnlyWhenItChangedOnDisk) {
+    const std::string path = file();
+    spit(path, "[A]\r\nk=1\r\n");
+    eng_config_open(path);
+    eng_config_write("A", "k", "2");
+    eng_config_open(path);  // writes the change, keeps the data
+    EXPECT_EQ(slurp(path), "[A]\r\nk=2\r\n");
+    EXPECT_EQ(eng_config_read("A", "k", "NO_DATA"), "2");
+
+    // An edit behind the layer's back is seen at the next open...
+    spit(path, "[A]\r\nk=33\r\n");
+    eng_config_open(path);
+    EXPECT_EQ(eng_config_read("A", "k", "NO_DATA"), "33");
+
+    // ...as long as it changes what identifies the file: the same size and
+    // time restored by hand leave the data in memory as it was.
+    struct stat info;
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    spit(path, "[A]\r\nk=44\r\n");
+    const struct timespec times[2] = {info.st_atim, info.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    eng_config_open(path);
+    EXPECT_EQ(eng_config_read("A", "k", "NO_DATA"), "33");
+
+    // A file that went away is read again (as empty data).
+    fs::remove(path);
+    eng_config_open(path);
+    EXPECT_EQ(eng_config_read("A", "k", "NO_DATA"), "NO_DATA");
 }
 
 TEST_F(ConfigTest, FailedWriteLeavesTheOldFileIntact) {
