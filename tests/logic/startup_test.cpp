@@ -188,15 +188,14 @@ TEST_F(StartupTest, StartupKeepsTheSavedFilesOfThePreviousRun) {
     size_global_arrays();
     setup_platform();
     const std::string docs = platform_profile().documents_folder;
-    for (const char* name : {"/tovalen_hiscores_local.ini", "/tovalen_hiscores_online.ini", "/tovalen_version.txt"})
-        std::ofstream(docs + name) << "[x]\r\nkeep=1\r\n";
+    const char* const kept[] = {"/tovalen_hiscores_local.ini", "/tovalen_hiscores_online.ini",
+                                "/tovalen_hiscores_upload.ini", "/tovalen_version.txt"};
+    for (const char* name : kept) std::ofstream(docs + name) << "[x]\r\nkeep=1\r\n";
     std::ofstream(docs + "/tovalen.ini") << "[Setting1]\r\nLevel=42\r\n";
     reset_globals();
     size_global_arrays();
     run_game_startup();
-    EXPECT_TRUE(std::filesystem::exists(docs + "/tovalen_hiscores_local.ini"));
-    EXPECT_TRUE(std::filesystem::exists(docs + "/tovalen_hiscores_online.ini"));
-    EXPECT_TRUE(std::filesystem::exists(docs + "/tovalen_version.txt"));
+    for (const char* name : kept) EXPECT_TRUE(std::filesystem::exists(docs + name)) << name;
     EXPECT_EQ(active_settings().start_level, 42);
     EXPECT_EQ(game_state().level, 41);  // the title's game is built from them
 }
