@@ -90,6 +90,8 @@ double compare_gem_points(GemPoint& a, GemPoint& b);
 void spawn_powerup(double x, double y, double width, double height, double type, double bonus_value);
 void update_powerup();
 
+// ---- exit animation (game/exit_animation.cpp)
+
 // ---- title menu (screens/title_menu.cpp)
 void run_title_menu();
 void draw_title_logo();
@@ -101,6 +103,16 @@ void load_settings();
 
 // ---- settings panel and pause menu (screens/settings_panel.cpp)
 void run_settings_panel();
+
+// ---- help pager and help pages (screens/help_pages.cpp)
+
+// ---- about page, game-over screen and store button (screens/about_page.cpp, screens/game_over.cpp)
+
+// ---- hi-score tables and files (screens/hiscores.cpp)
+
+// ---- hi-score page (screens/hiscore_page.cpp)
+
+// ---- name entry and on-screen keyboard (screens/name_entry.cpp)
 
 // ---- hi-score server client (screens/hiscore_client.cpp)
 double is_server_reachable();  // 1 when the Server host accepts a connection on port 80
