@@ -109,12 +109,22 @@ void run_settings_panel();
 // ---- about page, game-over screen and store button (screens/about_page.cpp, screens/game_over.cpp)
 
 // ---- hi-score tables and files (screens/hiscores.cpp)
+void save_hiscores();
+void reset_hiscores();
+void load_hiscores();
+void commit_hiscore_name();
+double compare_hiscores(HiScoreEntry& a, HiScoreEntry& b);  // -1, 0 or 1 by score
+void reverse_hiscore_entries();
+double is_new_hiscore();                        // 1 when the game's score beats a table entry
+double is_file_blank(const std::string& path);  // 1 when its first line is empty or "NO_DATA"
 
 // ---- hi-score page (screens/hiscore_page.cpp)
 
 // ---- name entry and on-screen keyboard (screens/name_entry.cpp)
 
 // ---- hi-score server client (screens/hiscore_client.cpp)
+void fetch_online_hiscores();  // the server's table into the online table file
+void submit_online_score();    // shows "SUBMITTING..." and sends the game's result
 double is_server_reachable();  // 1 when the Server host accepts a connection on port 80
 
 // ---- social-gaming substitute (screens/social.cpp)
