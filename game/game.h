@@ -105,6 +105,14 @@ void load_settings();
 void run_settings_panel();
 
 // ---- help pager and help pages (screens/help_pages.cpp)
+void run_help_pages();      // once per mode-5 frame, before update_help_header
+void update_help_header();  // once per mode-5 frame; may return to the title menu
+// Page bodies, called only by run_help_pages; each leaves text_alpha as it found it.
+void draw_help_aim_page();
+void draw_help_gem_demo();
+void draw_help_pads_page();
+void draw_powerup_legend();
+void draw_settings_help();
 
 // ---- about page, game-over screen and store button (screens/about_page.cpp, screens/game_over.cpp)
 
@@ -119,6 +127,8 @@ double is_new_hiscore();                        // 1 when the game's score beats
 double is_file_blank(const std::string& path);  // 1 when its first line is empty or "NO_DATA"
 
 // ---- hi-score page (screens/hiscore_page.cpp)
+void draw_hiscores_page();                   // help page 5: the table panel and RESET
+void draw_hiscore_panel(double panel_index);  // the ten entries framed, top at 60 x index + 31
 
 // ---- name entry and on-screen keyboard (screens/name_entry.cpp)
 

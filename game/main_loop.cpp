@@ -139,8 +139,8 @@ void main_loop_pass() {
     } else if (mode == MODE_PANEL) {
         run_settings_panel();
     } else if (mode == MODE_HELP) {
-        // run_help_pages, then update_help_header: the help pager is a later
-        // addition.
+        run_help_pages();
+        update_help_header();
     } else if (mode == MODE_NAME_ENTRY) {
         update_gems();
         // run_name_entry comes here: the name entry is a later addition.
