@@ -3,12 +3,24 @@
 // hold whatever device is installed.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/device.h"
 #include "engine/engine.h"
 
 namespace {
 Device* installed = nullptr;
+
+// A request path goes into the request line as it is, so it must be one token
+// of printable ASCII beginning with "/": no blank or control byte can end the
+// line or add a header, and no "#" can cut the address short. Texts the game
+// puts into a path are percent-encoded before they get here.
+bool is_request_path(const std::string& path) {
+    if (path.empty() || path[0] != '/' || path.size() > 2000) return false;
+    for (unsigned char c : path)
+        if (c <= 0x20 || c >= 0x7F || c == '#') return false;
+    return true;
+}
 int last_error = 0;
 EngineProjectSettings project_settings;
 }  // namespace
@@ -158,4 +170,20 @@ EngineInt eng_tcp_connect(const EngineString& host, EngineInt port) {
 }
 void eng_socket_close(EngineInt socket) {
     if (socket >= 0) eng_device().socket_close(socket);
+}
+
+int eng_http_get_to_file(const EngineString& host, const EngineString& path, EngineInt port,
+                         const EngineString& file) {
+    // Pending data of this file would otherwise overwrite the download at the
+    // next open of any configuration file.
+    eng_config_flush();
+    // Emptied before any traffic, so whatever goes wrong later the file
+    // never holds an old reply that could pass for the new one.
+    if (file.empty()) return 0;
+    std::FILE* target = std::fopen(file.c_str(), "wb");
+    if (!target) return 0;  // nowhere to keep a reply
+    std::fclose(target);
+    // The host comes from a hand-editable setting: refuse nonsense before any lookup.
+    if (!eng_is_valid_host(host) || port < 1 || port > 65535 || !is_request_path(path)) return 0;
+    return eng_device().http_get_to_file(host, path, port, file) == 1 ? 1 : 0;
 }

@@ -136,6 +136,12 @@ public:
     int net_start() override { return 1; }
     int tcp_connect(const std::string& host, int port) override;
     void socket_close(int socket) override;
+    // Limits of one HTTP exchange; tests may lower them.
+    int http_connect_timeout_ms = 3000;
+    int http_transfer_timeout_ms = 10000;
+    long http_body_limit = 64 * 1024;
+    int http_get_to_file(const std::string& host, const std::string& path, int port,
+                         const std::string& file) override;
 
     // -- ending
     void open_url(const std::string& url) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 #include "engine/engine.h"
@@ -223,6 +224,17 @@ int FakeDevice::tcp_connect(const std::string& host, int) {
 }
 
 void FakeDevice::socket_close(int) { --open_sockets; }
+
+int FakeDevice::http_get_to_file(const std::string& host, const std::string& path, int port,
+                                 const std::string& file) {
+    http_requests.push_back({host, path, port, file});
+    auto it = http_replies.find(host + path);
+    if (it == http_replies.end()) return 0;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << it->second;
+    out.close();
+    return out ? 1 : 0;
+}
 
 void FakeDevice::end_program(int exit_code) {
     throw ProgramEnded{exit_code, urls_opened.empty() ? std::string() : urls_opened.back()};

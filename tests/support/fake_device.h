@@ -51,6 +51,10 @@ public:
     std::deque<int> random_queue;  // taken first, each clamped to 0..n
     std::mt19937 rng;
     std::map<std::string, int> reachable_hosts;  // host -> socket handed out
+    // Scripted HTTP replies, keyed by host followed by the path
+    // ("scores.example/hiscore/default.asp?get=1"): the body written into the
+    // file. A request without a reply fails and leaves the file as it is.
+    std::map<std::string, std::string> http_replies;
     int mouse_values[2] = {0, 0};
 
     // -- what a test reads
@@ -66,6 +70,12 @@ public:
     std::string window_title;
     std::vector<std::string> connects;  // hosts asked for
     int open_sockets = 0;
+    struct HttpRequest {
+        std::string host, path;
+        int port;
+        std::string file;
+    };
+    std::vector<HttpRequest> http_requests;  // every request that reached the device
     std::vector<std::string> urls_opened;
     struct BlendSet {
         long frame;
@@ -129,6 +139,8 @@ public:
     int net_start() override { return 1; }
     int tcp_connect(const std::string& host, int port) override;
     void socket_close(int socket) override;
+    int http_get_to_file(const std::string& host, const std::string& path, int port,
+                         const std::string& file) override;
     void open_url(const std::string& url) override { urls_opened.push_back(url); }
     [[noreturn]] void end_program(int exit_code) override;
 
