@@ -91,6 +91,10 @@ void spawn_powerup(double x, double y, double width, double height, double type,
 void update_powerup();
 
 // ---- exit animation (game/exit_animation.cpp)
+// Mode 7, once per frame after the background; on its last frame the
+// program ends, opening what `exit_action` names.
+void run_exit_animation();
+extern const std::string store_page_url;  // the phone edition's store page (exit action 2)
 
 // ---- title menu (screens/title_menu.cpp)
 void run_title_menu();
@@ -115,6 +119,9 @@ void draw_powerup_legend();
 void draw_settings_help();
 
 // ---- about page, game-over screen and store button (screens/about_page.cpp, screens/game_over.cpp)
+void draw_game_over();     // every mode-3 frame, after the countdown step
+void draw_about_page();    // help page 4, once per frame while it shows
+void draw_store_button();  // WIN32 only; the last thing the two above draw
 
 // ---- hi-score tables and files (screens/hiscores.cpp)
 void save_hiscores();

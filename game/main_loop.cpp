@@ -105,8 +105,8 @@ void run_game_over_steps() {
             begin_level(0);
         }
     }
-    // draw_game_over comes here, in every frame of the mode, the last one
-    // included (the game-over screen is a later addition).
+    // Also on the frame on which the game has just ended.
+    draw_game_over();
 }
 
 }  // namespace
@@ -148,8 +148,7 @@ void main_loop_pass() {
         g.game_mode = MODE_TITLE;
         social_open_dashboard();
     } else if (mode == MODE_EXIT) {
-        // run_exit_animation comes here: the exit animation is a later
-        // addition.
+        run_exit_animation();
     }
 
     eng_end_frame();
