@@ -138,6 +138,8 @@ void draw_hiscores_page();                   // help page 5: the table panel and
 void draw_hiscore_panel(double panel_index);  // the ten entries framed, top at 60 x index + 31
 
 // ---- name entry and on-screen keyboard (screens/name_entry.cpp)
+void run_name_entry();        // mode 6, once per frame after update_gems
+void update_name_keyboard();  // run_name_entry's keyboard: slide, highlight, typing
 
 // ---- hi-score server client (screens/hiscore_client.cpp)
 void fetch_online_hiscores();  // the server's table into the online table file

@@ -143,7 +143,7 @@ void main_loop_pass() {
         update_help_header();
     } else if (mode == MODE_NAME_ENTRY) {
         update_gems();
-        // run_name_entry comes here: the name entry is a later addition.
+        run_name_entry();
     } else if (mode == MODE_SOCIAL) {
         g.game_mode = MODE_TITLE;
         social_open_dashboard();

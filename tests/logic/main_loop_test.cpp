@@ -89,14 +89,13 @@ TEST_F(MainLoopTest, TitleRebuildsItsGridEveryThirtyFramesAndWrapsItsCounter) {
 }
 
 // Only the listed modes have a screen; any other value, a fractional one
-// included, draws the background and nothing else. Mode 6 keeps the gems
-// moving under the name entry.
+// included, draws the background and nothing else.
 TEST_F(MainLoopTest, ModesWithoutAScreenDrawOnlyTheBackground) {
     struct Case {
         double mode;
         size_t gems_drawn;
     };
-    const Case cases[] = {{9, 0}, {-1, 0}, {2.5, 0}, {0.5, 0}, {6, 150}};
+    const Case cases[] = {{9, 0}, {-1, 0}, {2.5, 0}, {0.5, 0}};
     for (const Case& c : cases) {
         g.game_mode = c.mode;
         const double ticks = g.social_ticks;
