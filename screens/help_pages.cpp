@@ -25,14 +25,10 @@ void draw_aim_page_with_demo() {
     draw_help_gem_demo();
 }
 
-void draw_about_page_body() {
-    // draw_about_page comes here: the about page is a later addition.
-}
-
 const HelpPage kPages[] = {
     {"AIM", 205, draw_aim_page_with_demo},   {"PADS", 190, draw_help_pads_page},
     {"POWER-UPS", 130, draw_powerup_legend}, {"SETTINGS", 140, draw_settings_help},
-    {"ABOUT", 180, draw_about_page_body},    {"HI-SCORES", 130, draw_hiscores_page},
+    {"ABOUT", 180, draw_about_page},         {"HI-SCORES", 130, draw_hiscores_page},
 };
 const int kLastArrowPage = 4;  // the arrows never lead to the hi-score page
 
