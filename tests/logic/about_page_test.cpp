@@ -141,7 +141,7 @@ TEST_F(AboutPageTest, FromHelpPageFourTheWebsiteOpensAfterTwentyFramesWithoutThe
     g.help_page = 4;
     g.screen_timer = 0;
     const long first = pass(0, 0);
-    if (dev.texts("Version 1.2", first).empty()) GTEST_SKIP() << "the help pager does not show the about page yet";
+    ASSERT_EQ(dev.texts("Version 1.2", first).size(), 2u) << "help page 4 is the about page";  // with its shadow
 
     active_settings().server = "scores.example.org";
     pass(240, 205, 1);
