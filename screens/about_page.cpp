@@ -11,10 +11,10 @@
 namespace {
 
 struct ExitButton {
-    double top;           // the drawn box spans x 95..395, top..top + 30
-    double hot_top;       // strict: hot_top < y < hot_bottom
+    double top;      // the drawn box spans x 95..395, top..top + 30
+    double hot_top;  // strict: hot_top < y < hot_bottom
     double hot_bottom;
-    double exit_action;   // what the exit animation opens at its end
+    double exit_action;  // what the exit animation opens at its end
 };
 const ExitButton kWebsiteButton = {190, 190, 220, 1};
 const ExitButton kStoreButton = {240, 240, 270, 2};

@@ -38,7 +38,9 @@ struct PlatformCase {
     int visit_x;
     bool store_button;
 };
-std::string platform_name(const testing::TestParamInfo<PlatformCase>& info) { return info.param.name; }
+std::string platform_name(const testing::TestParamInfo<PlatformCase>& info) {
+    return info.param.name;
+}
 
 class AboutPageLayout : public AboutPageTest, public testing::WithParamInterface<PlatformCase> {
 protected:
@@ -100,7 +102,9 @@ struct HotCase {
     double x, y;
     bool hot;
 };
-std::string hot_name(const testing::TestParamInfo<HotCase>& info) { return info.param.name; }
+std::string hot_name(const testing::TestParamInfo<HotCase>& info) {
+    return info.param.name;
+}
 
 class WebsiteButtonHotArea : public AboutPageTest, public testing::WithParamInterface<HotCase> {};
 
@@ -115,23 +119,22 @@ TEST_P(WebsiteButtonHotArea, ShadesAndActsOnlyStrictlyInsideItsHotArea) {
     if (!c.hot) return;
     EXPECT_EQ(g.screen_timer, 20);
     EXPECT_EQ(game_state().exit_action, 1);
-    const long fill = call_index(release, [](const FakeCall& f) { return f.op == "fill_rect" && f.y == 190; });
+    const long fill =
+        call_index(release, [](const FakeCall& f) { return f.op == "fill_rect" && f.y == 190; });
     EXPECT_EQ(dev.calls[static_cast<size_t>(fill)].blend, 0) << "opaque on the frame of the click";
     EXPECT_EQ(shade_at(240, release), 0) << "the store button below is not touched";
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, WebsiteButtonHotArea,
-                         testing::Values(HotCase{"Centre", 240, 205, true},
-                                         HotCase{"LeftOfTheBoxStillHot", 90, 205, true},
-                                         HotCase{"JustInsideTopLeft", 85.5, 190.5, true},
-                                         HotCase{"JustInsideBottomRight", 379.5, 219.5, true},
-                                         HotCase{"LeftBound", 85, 205, false},
-                                         HotCase{"RightBound", 380, 205, false},
-                                         HotCase{"InsideTheBoxButPastTheHotArea", 385, 205, false},
-                                         HotCase{"TopBound", 240, 190, false},
-                                         HotCase{"BottomBound", 240, 220, false},
-                                         HotCase{"OverTheVisitLine", 240, 175, false}),
-                         hot_name);
+INSTANTIATE_TEST_SUITE_P(
+    Edges, WebsiteButtonHotArea,
+    testing::Values(HotCase{"Centre", 240, 205, true}, HotCase{"LeftOfTheBoxStillHot", 90, 205, true},
+                    HotCase{"JustInsideTopLeft", 85.5, 190.5, true},
+                    HotCase{"JustInsideBottomRight", 379.5, 219.5, true},
+                    HotCase{"LeftBound", 85, 205, false}, HotCase{"RightBound", 380, 205, false},
+                    HotCase{"InsideTheBoxButPastTheHotArea", 385, 205, false},
+                    HotCase{"TopBound", 240, 190, false}, HotCase{"BottomBound", 240, 220, false},
+                    HotCase{"OverTheVisitLine", 240, 175, false}),
+    hot_name);
 
 // Through the help pager: the header's timer step in the same frame lowers
 // the exit animation's start from 20 to 19, so it starts without the hold,
@@ -141,7 +144,8 @@ TEST_F(AboutPageTest, FromHelpPageFourTheWebsiteOpensAfterTwentyFramesWithoutThe
     g.help_page = 4;
     g.screen_timer = 0;
     const long first = pass(0, 0);
-    ASSERT_EQ(dev.texts("Version 1.2", first).size(), 2u) << "help page 4 is the about page";  // with its shadow
+    ASSERT_EQ(dev.texts("Version 1.2", first).size(), 2u)
+        << "help page 4 is the about page";  // with its shadow
 
     active_settings().server = "scores.example.org";
     pass(240, 205, 1);

@@ -69,7 +69,9 @@ struct SizeCase {
     int x, y, w, h;
     double blend;
 };
-std::string size_name(const testing::TestParamInfo<SizeCase>& info) { return info.param.name; }
+std::string size_name(const testing::TestParamInfo<SizeCase>& info) {
+    return info.param.name;
+}
 
 class ExitAnimationSize : public ExitAnimationTest, public testing::WithParamInterface<SizeCase> {};
 
@@ -98,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Timers, ExitAnimationSize,
                                          SizeCase{"ThreeQuarters", 15, 60, 40, 360, 240, 0.75},
                                          SizeCase{"HalfAtTen", 10, 120, 80, 240, 160, 0.5},
                                          SizeCase{"AQuarter", 5, 180, 120, 120, 80, 0.25},
-                                         SizeCase{"NothingAtZeroSentAsNormalBlend", 0, 240, 160, 0, 0, -0.85}),
+                                         SizeCase{"NothingAtZeroSentAsNormalBlend", 0, 240, 160, 0, 0,
+                                                  -0.85}),
                          size_name);
 
 struct EndingCase {
@@ -107,7 +110,9 @@ struct EndingCase {
     const char* server;  // the Server setting at the last frame; null keeps the default
     const char* url;     // "" the default host's site; "store" the store page; "-" none opened
 };
-std::string ending_name(const testing::TestParamInfo<EndingCase>& info) { return info.param.name; }
+std::string ending_name(const testing::TestParamInfo<EndingCase>& info) {
+    return info.param.name;
+}
 
 class ExitAnimationEnding : public ExitAnimationTest, public testing::WithParamInterface<EndingCase> {};
 
@@ -130,15 +135,15 @@ TEST_P(ExitAnimationEnding, EndsWithCodeZeroOpeningWhatTheExitActionNames) {
     EXPECT_EQ(dev.urls_opened.size(), expected.empty() ? 0u : 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Actions, ExitAnimationEnding,
-    testing::Values(EndingCase{"WebsiteOfTheDefaultServer", 1, nullptr, ""},
-                    EndingCase{"WebsiteOfTheServerAsItStandsAtTheEnd", 1, "scores.example.org", "http://scores.example.org"},
-                    EndingCase{"WebsiteWithAnEmptyServerStillEnds", 1, "", "http://"},
-                    EndingCase{"AServerWithABlankOpensNothing", 1, "x.org -e", "-"},
-                    EndingCase{"StorePage", 2, nullptr, "store"},
-                    EndingCase{"NoActionJustEnds", 0, nullptr, "-"},
-                    EndingCase{"UnknownActionJustEnds", 3, nullptr, "-"}),
-    ending_name);
+INSTANTIATE_TEST_SUITE_P(Actions, ExitAnimationEnding,
+                         testing::Values(EndingCase{"WebsiteOfTheDefaultServer", 1, nullptr, ""},
+                                         EndingCase{"WebsiteOfTheServerAsItStandsAtTheEnd", 1,
+                                                    "scores.example.org", "http://scores.example.org"},
+                                         EndingCase{"WebsiteWithAnEmptyServerStillEnds", 1, "", "http://"},
+                                         EndingCase{"AServerWithABlankOpensNothing", 1, "x.org -e", "-"},
+                                         EndingCase{"StorePage", 2, nullptr, "store"},
+                                         EndingCase{"NoActionJustEnds", 0, nullptr, "-"},
+                                         EndingCase{"UnknownActionJustEnds", 3, nullptr, "-"}),
+                         ending_name);
 
 }  // namespace

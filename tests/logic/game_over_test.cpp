@@ -32,7 +32,9 @@ struct FadeCase {
     int frames;  // mode-3 frames drawn, this one included
     double blend;
 };
-std::string fade_name(const testing::TestParamInfo<FadeCase>& info) { return info.param.name; }
+std::string fade_name(const testing::TestParamInfo<FadeCase>& info) {
+    return info.param.name;
+}
 
 class GameOverFade : public GameOverTest, public testing::WithParamInterface<FadeCase> {};
 
@@ -71,7 +73,9 @@ struct ScoreCase {
     double score;
     const char* line;
 };
-std::string score_name(const testing::TestParamInfo<ScoreCase>& info) { return info.param.name; }
+std::string score_name(const testing::TestParamInfo<ScoreCase>& info) {
+    return info.param.name;
+}
 
 class GameOverScore : public GameOverTest, public testing::WithParamInterface<ScoreCase> {};
 
@@ -96,7 +100,9 @@ struct HotCase {
     double x, y;
     bool hot;
 };
-std::string hot_name(const testing::TestParamInfo<HotCase>& info) { return info.param.name; }
+std::string hot_name(const testing::TestParamInfo<HotCase>& info) {
+    return info.param.name;
+}
 
 class StoreButtonHotArea : public GameOverTest, public testing::WithParamInterface<HotCase> {};
 
@@ -117,24 +123,23 @@ TEST_P(StoreButtonHotArea, ShadesAndActsOnlyStrictlyInsideItsHotArea) {
     EXPECT_EQ(game_state().exit_action, 2);
     EXPECT_EQ(dev.of("music_stop", release).size(), 1u);
     // The box is drawn opaque on the frame of the click; its label as usual.
-    const long fill = call_index(release, [](const FakeCall& f) { return f.op == "fill_rect" && f.y == 240; });
+    const long fill =
+        call_index(release, [](const FakeCall& f) { return f.op == "fill_rect" && f.y == 240; });
     EXPECT_EQ(dev.calls[static_cast<size_t>(fill)].blend, 0);
     EXPECT_EQ(text_call("GET THE IPHONE VERSION", 125, 247, release)->blend, -0.85);
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, StoreButtonHotArea,
-                         testing::Values(HotCase{"Centre", 240, 255, true},
-                                         HotCase{"LeftOfTheBoxStillHot", 90, 255, true},
-                                         HotCase{"JustInsideLeft", 85.5, 255, true},
-                                         HotCase{"JustInsideTopRight", 379.5, 240.5, true},
-                                         HotCase{"JustInsideBottom", 240, 269.5, true},
-                                         HotCase{"LeftBound", 85, 255, false},
-                                         HotCase{"RightBound", 380, 255, false},
-                                         HotCase{"InsideTheBoxButPastTheHotArea", 385, 255, false},
-                                         HotCase{"TopBound", 240, 240, false},
-                                         HotCase{"BottomBound", 240, 270, false},
-                                         HotCase{"OverTheScore", 240, 205, false}),
-                         hot_name);
+INSTANTIATE_TEST_SUITE_P(
+    Edges, StoreButtonHotArea,
+    testing::Values(HotCase{"Centre", 240, 255, true}, HotCase{"LeftOfTheBoxStillHot", 90, 255, true},
+                    HotCase{"JustInsideLeft", 85.5, 255, true},
+                    HotCase{"JustInsideTopRight", 379.5, 240.5, true},
+                    HotCase{"JustInsideBottom", 240, 269.5, true}, HotCase{"LeftBound", 85, 255, false},
+                    HotCase{"RightBound", 380, 255, false},
+                    HotCase{"InsideTheBoxButPastTheHotArea", 385, 255, false},
+                    HotCase{"TopBound", 240, 240, false}, HotCase{"BottomBound", 240, 270, false},
+                    HotCase{"OverTheScore", 240, 205, false}),
+    hot_name);
 
 TEST_F(GameOverTest, StoreButtonIsDrawnLastWithItsFrameAndLabel) {
     enter_game_over();
@@ -142,7 +147,8 @@ TEST_F(GameOverTest, StoreButtonIsDrawnLastWithItsFrameAndLabel) {
     const long fill = call_index(frame, [](const FakeCall& f) { return f.op == "fill_rect" && f.y == 240; });
     ASSERT_GE(fill, 0);
     EXPECT_GT(fill, text_index("SCORE:      0", 80, 200, frame));
-    const int lines[4][4] = {{95, 240, 395, 240}, {95, 270, 395, 270}, {95, 240, 95, 270}, {395, 240, 395, 270}};
+    const int lines[4][4] = {
+        {95, 240, 395, 240}, {95, 270, 395, 270}, {95, 240, 95, 270}, {395, 240, 395, 270}};
     const auto drawn = dev.of("line", frame);
     ASSERT_EQ(drawn.size(), 4u);
     for (size_t i = 0; i < 4; ++i) {
@@ -207,6 +213,8 @@ TEST_P(GameOverOffDesktop, ShowsNoStoreButtonAndAClickThereDoesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, GameOverOffDesktop, testing::Values("MACOSX", "IPHONE", "WINCE"),
-                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 }  // namespace
