@@ -9,7 +9,7 @@
 #include "game/game.h"
 
 #ifndef TOVALEN_DEFAULT_SERVER_HOST
-#define TOVALEN_DEFAULT_SERVER_HOST "hiscores.tovalen.invalid"
+#define TOVALEN_DEFAULT_SERVER_HOST "tovalen.invalid"
 #endif
 
 std::string default_server_host = TOVALEN_DEFAULT_SERVER_HOST;
