@@ -253,7 +253,7 @@ TEST_F(HiScoresTest, KeysAreFoundWhateverTheirLetterCase) {
 // that are safe to rank and to draw.
 TEST_F(HiScoresTest, LoadTakesAnyFileContentWithoutHarm) {
     std::string noise;
-    for (int k = 0; k < 300000; ++k) noise += static_cast<char>((k * 7919 + k / 13) & 0xFF);
+    for (unsigned k = 0; k < 300000; ++k) noise += static_cast<char>((k * 7919u + k / 13) & 0xFFu);
     struct Case {
         const char* label;
         std::string text;
