@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "tests/logic/menus_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -38,9 +39,6 @@ struct PlatformCase {
     int visit_x;
     bool store_button;
 };
-std::string platform_name(const testing::TestParamInfo<PlatformCase>& info) {
-    return info.param.name;
-}
 
 class AboutPageLayout : public AboutPageTest, public testing::WithParamInterface<PlatformCase> {
 protected:
@@ -87,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Platforms, AboutPageLayout,
                                          PlatformCase{"MACOSX", "Click to visit the website", 105, false},
                                          PlatformCase{"IPHONE", "Tap to visit the website", 115, false},
                                          PlatformCase{"WINCE", "Tap to visit the website", 115, false}),
-                         platform_name);
+                         CaseName());
 
 TEST_F(AboutPageTest, TheButtonLabelIsTheServerSettingInUse) {
     active_settings().server = "scores.example.org";
@@ -102,9 +100,6 @@ struct HotCase {
     double x, y;
     bool hot;
 };
-std::string hot_name(const testing::TestParamInfo<HotCase>& info) {
-    return info.param.name;
-}
 
 class WebsiteButtonHotArea : public AboutPageTest, public testing::WithParamInterface<HotCase> {};
 
@@ -134,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HotCase{"InsideTheBoxButPastTheHotArea", 385, 205, false},
                     HotCase{"TopBound", 240, 190, false}, HotCase{"BottomBound", 240, 220, false},
                     HotCase{"OverTheVisitLine", 240, 175, false}),
-    hot_name);
+    CaseName());
 
 // Through the help pager: the header's timer step in the same frame lowers
 // the exit animation's start from 20 to 19, so it starts without the hold,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/logic/menus_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -69,9 +70,6 @@ struct SizeCase {
     int x, y, w, h;
     double blend;
 };
-std::string size_name(const testing::TestParamInfo<SizeCase>& info) {
-    return info.param.name;
-}
 
 class ExitAnimationSize : public ExitAnimationTest, public testing::WithParamInterface<SizeCase> {};
 
@@ -102,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Timers, ExitAnimationSize,
                                          SizeCase{"AQuarter", 5, 180, 120, 120, 80, 0.25},
                                          SizeCase{"NothingAtZeroSentAsNormalBlend", 0, 240, 160, 0, 0,
                                                   -0.85}),
-                         size_name);
+                         CaseName());
 
 struct EndingCase {
     const char* name;
@@ -110,9 +108,6 @@ struct EndingCase {
     const char* server;  // the Server setting at the last frame; null keeps the default
     const char* url;     // "" the default host's site; "store" the store page; "-" none opened
 };
-std::string ending_name(const testing::TestParamInfo<EndingCase>& info) {
-    return info.param.name;
-}
 
 class ExitAnimationEnding : public ExitAnimationTest, public testing::WithParamInterface<EndingCase> {};
 
@@ -144,6 +139,6 @@ INSTANTIATE_TEST_SUITE_P(Actions, ExitAnimationEnding,
                                          EndingCase{"StorePage", 2, nullptr, "store"},
                                          EndingCase{"NoActionJustEnds", 0, nullptr, "-"},
                                          EndingCase{"UnknownActionJustEnds", 3, nullptr, "-"}),
-                         ending_name);
+                         CaseName());
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/logic/menus_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -32,9 +33,6 @@ struct FadeCase {
     int frames;  // mode-3 frames drawn, this one included
     double blend;
 };
-std::string fade_name(const testing::TestParamInfo<FadeCase>& info) {
-    return info.param.name;
-}
 
 class GameOverFade : public GameOverTest, public testing::WithParamInterface<FadeCase> {};
 
@@ -66,16 +64,13 @@ INSTANTIATE_TEST_SUITE_P(Frames, GameOverFade,
                                          FadeCase{"HundredthFrame", 100, -0.3},
                                          FadeCase{"LastButOne", 330, -0.99},
                                          FadeCase{"FrameOnWhichTheGameEnds", 331, -1}),
-                         fade_name);
+                         CaseName());
 
 struct ScoreCase {
     const char* name;
     double score;
     const char* line;
 };
-std::string score_name(const testing::TestParamInfo<ScoreCase>& info) {
-    return info.param.name;
-}
 
 class GameOverScore : public GameOverTest, public testing::WithParamInterface<ScoreCase> {};
 
@@ -91,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Scores, GameOverScore,
                                          ScoreCase{"ThreeDigits", 777, "SCORE:    777"},
                                          ScoreCase{"SixDigits", 999999, "SCORE: 999999"},
                                          ScoreCase{"SevenDigitsOverflow", 1234567, "SCORE: 1234567"}),
-                         score_name);
+                         CaseName());
 
 // The store button: hot for 85 < x < 380 and 240 < y < 270, all strict; the
 // box is drawn from x 95 to 395.
@@ -100,9 +95,6 @@ struct HotCase {
     double x, y;
     bool hot;
 };
-std::string hot_name(const testing::TestParamInfo<HotCase>& info) {
-    return info.param.name;
-}
 
 class StoreButtonHotArea : public GameOverTest, public testing::WithParamInterface<HotCase> {};
 
@@ -139,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HotCase{"InsideTheBoxButPastTheHotArea", 385, 255, false},
                     HotCase{"TopBound", 240, 240, false}, HotCase{"BottomBound", 240, 270, false},
                     HotCase{"OverTheScore", 240, 205, false}),
-    hot_name);
+    CaseName());
 
 TEST_F(GameOverTest, StoreButtonIsDrawnLastWithItsFrameAndLabel) {
     enter_game_over();

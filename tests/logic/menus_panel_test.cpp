@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/logic/menus_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -98,7 +99,6 @@ struct BoxCase {
     double x, y;
     double sound_step, music_step;  // change of each row's value after a click
 };
-std::string box_case_name(const testing::TestParamInfo<BoxCase>& info) { return info.param.name; }
 
 class PanelButtonBox : public SettingsPanelTest, public testing::WithParamInterface<BoxCase> {};
 
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Boxes, PanelButtonBox,
                                          BoxCase{"SharedLineMinus", 300, kSound + 39, -1, -1},
                                          BoxCase{"SharedLinePlus", 420, kSound + 39, +1, +1},
                                          BoxCase{"SoundBottomEdge", 300, kSound + 40, 0, -1}),
-                         box_case_name);
+                         CaseName());
 
 struct RangeCase {
     const char* name;
@@ -140,7 +140,6 @@ struct RangeCase {
     double press_sound;
     double expected;
 };
-std::string range_case_name(const testing::TestParamInfo<RangeCase>& info) { return info.param.name; }
 
 class PanelOutOfRange : public SettingsPanelTest, public testing::WithParamInterface<RangeCase> {};
 
@@ -166,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, PanelOutOfRange,
                                          RangeCase{"NegativePlusStepsOne", -7, true, 38, -6},
                                          RangeCase{"AtMaxPlusStays", 100, true, 39, 100},
                                          RangeCase{"AtMinMinusStays", 1, false, 39, 1}),
-                         range_case_name);
+                         CaseName());
 
 TEST_F(SettingsPanelTest, OutOfRangeValueIsShownAsItIs) {
     active_settings().start_level = 500;
@@ -289,7 +288,6 @@ struct ServerCase {
     bool reachable;       // the fake device accepts the host
     bool connect_tried;   // the host passed the host-name check
 };
-std::string server_case_name(const testing::TestParamInfo<ServerCase>& info) { return info.param.name; }
 
 class PanelReachability : public SettingsPanelTest, public testing::WithParamInterface<ServerCase> {};
 
@@ -320,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(Servers, PanelReachability,
                                          ServerCase{"InnerBlank", "bad host", false, false},
                                          ServerCase{"Tab", "tab\there", false, false},
                                          ServerCase{"ControlCharacter", "evil\x01.example.org", false, false}),
-                         server_case_name);
+                         CaseName());
 
 struct StatusCase {
     const char* name;
@@ -330,7 +328,6 @@ struct StatusCase {
     std::vector<int> fonts;
     double saved_type;
 };
-std::string status_case_name(const testing::TestParamInfo<StatusCase>& info) { return info.param.name; }
 
 class PanelOnlineStatus : public SettingsPanelTest, public testing::WithParamInterface<StatusCase> {};
 
@@ -391,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"LOCAL ONLY", {80, 260}}},
                                {3, 3, 3, 3, 4},
                                0}),
-    status_case_name);
+    CaseName());
 
 TEST_F(SettingsPanelTest, OnlineTypeWithoutAServerIsSavedAsLocal) {
     open_settings_panel();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/logic/menus_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -13,7 +14,6 @@ struct ReleaseCase {
     double x, y;
     double chosen;  // item or preset chosen; 0: nothing
 };
-std::string case_name(const testing::TestParamInfo<ReleaseCase>& info) { return info.param.name; }
 
 class TitleItemRelease : public TitleMenuTest, public testing::WithParamInterface<ReleaseCase> {};
 
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Items, TitleItemRelease,
                                          ReleaseCase{"SocialStripRightEdge", 391.5, 300, 0},
                                          ReleaseCase{"SocialStripTopEdge", 240, 280, 0},
                                          ReleaseCase{"SocialStripBottomEdge", 240, 315, 0}),
-                         case_name);
+                         CaseName());
 
 struct FadeCase {
     const char* name;
@@ -64,7 +64,6 @@ struct FadeCase {
     double mode;
     double screen_timer;
 };
-std::string fade_case_name(const testing::TestParamInfo<FadeCase>& info) { return info.param.name; }
 
 class TitleChoiceFade : public TitleMenuTest, public testing::WithParamInterface<FadeCase> {};
 
@@ -87,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Items, TitleChoiceFade,
                                          FadeCase{"SettingsOpensThePanel", 225, 2, MODE_PANEL, 0},
                                          FadeCase{"HelpOpensTheHelpPages", 260, 3, MODE_HELP, 0},
                                          FadeCase{"SocialItemOpensTheDashboard", 300, 4, MODE_SOCIAL, 20}),
-                         fade_case_name);
+                         CaseName());
 
 TEST_F(TitleMenuTest, ItemsIgnoreThePointerDuringTheFadeButPresetsStayLive) {
     click(240, 190);  // START
@@ -163,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Presets, TitlePresetRelease,
                                          ReleaseCase{"FastRightEdge", 465, 280, 0},
                                          ReleaseCase{"FastTopEdge", 430, 245, 0},
                                          ReleaseCase{"FastBottomEdge", 430, 315, 0}),
-                         case_name);
+                         CaseName());
 
 TEST_F(TitleMenuTest, LevelLineShowsTheNewStartLevelFromTheFrameAfterAPreset) {
     const long before = pass(0, 0);

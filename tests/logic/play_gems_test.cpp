@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/logic/play_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(EndColumns, CatchTest,
                                            CatchCase{"RightWhileRow6Falls", 25, 6, 1},
                                            CatchCase{"LeftWhileRow3Falls", 1, 3, 25},
                                            CatchCase{"RightOnceAllRowsAreOut", 25, 0, 1}),
-                         [](const ::testing::TestParamInfo<CatchCase>& info) { return info.param.name; });
+                         CaseName());
 
 // ---- the line: the miss is tested before the catch
 
@@ -115,7 +116,7 @@ TEST_P(LineTest, AGemPastY300IsMissedBeforeAnyCatchTest) {
 INSTANTIATE_TEST_SUITE_P(Line, LineTest,
                          ::testing::Values(LineCase{"JustAbove300Caught", 299.5, true},
                                            LineCase{"JustBelow300Missed", 300.5, false}),
-                         [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
+                         CaseName());
 
 // A miss ends the pass: the gems after it are neither moved nor drawn in that
 // frame, so a second gem over the line costs no second pad; the countdown then
@@ -177,7 +178,7 @@ TEST_P(DoubleMissTest, TwoGemsOverTheLineInOneFrameCostOnePad) {
 INSTANTIATE_TEST_SUITE_P(Countdown, DoubleMissTest,
                          ::testing::Values(DoubleMissCase{"WithPadsLeftReplays", 6, MODE_INTRO},
                                            DoubleMissCase{"WithTheLastPadEndsTheGame", 1, MODE_GAME_OVER}),
-                         [](const ::testing::TestParamInfo<DoubleMissCase>& info) { return info.param.name; });
+                         CaseName());
 
 // Off the desktop a gem at the pads is caught only while the button is down;
 // nothing is caught while paused.
@@ -281,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(Pads, CompletionTest,
                          ::testing::Values(CompletionCase{"FourOfFiveGainsAPad", 4, 5, 5, 1, 1},
                                            CompletionCase{"FiveOfSixGainsNoneNorStreak", 5, 6, 5, 0, 0},
                                            CompletionCase{"SixOfSixGainsNoneButStreak", 6, 6, 6, 0, 1}),
-                         [](const ::testing::TestParamInfo<CompletionCase>& info) { return info.param.name; });
+                         CaseName());
 
 // The test sits on the first caught gem a pass meets: when the last gem to be
 // caught comes late in the pass, the level ends at the start of the next one.

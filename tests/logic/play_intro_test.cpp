@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/logic/play_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(AfterACompletedLevel, IntroCountTest,
                          ::testing::Values(CountCase{"FivePadsTheFifthGained", 5, 6, 1},
                                            CountCase{"SixPadsNoneGained", 6, 6, 0},
                                            CountCase{"TwoPadsOfThree", 2, 3, 0}),
-                         [](const ::testing::TestParamInfo<CountCase>& info) { return info.param.name; });
+                         CaseName());
 
 // After a lost pad: every remaining pad from the first frame, none flashing,
 // no sound, for 99 frames; the 100th starts the level again.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/logic/play_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EffectCase{"Bonus500", BONUS, 1, 0, 500, 1, 0, 500, "500", 16},
                       EffectCase{"Bonus100", BONUS, 1, 0, 100, 1, 0, 100, "100", 16},
                       EffectCase{"ClearWithNoGemFalling", CLEAR, 1, 0, 0, 1, 0, 0, "CLEAR", 5}),
-    [](const ::testing::TestParamInfo<EffectCase>& info) { return info.param.name; });
+    CaseName());
 
 // A CLEAR catches every gem falling in its frame, each with its points and
 // bell, and none released afterwards.
@@ -225,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"BonusOf100", 1, 0, {1, 0, 0, 3, 0}, BONUS, 100},
                       ChoiceCase{"Clear", 1, 0, {1, 0, 0, 0, 4}, CLEAR, 0},
                       ChoiceCase{"NothingAfterFiveMisses", 1, 0, {1, 0, 0, 0, 0}, -1, 0}),
-    [](const ::testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
+    CaseName());
 
 // ---- one record, its life and where it stands still
 
@@ -293,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(Waits, PowerUpStillTest,
                          ::testing::Values(StillCase{"AboveTheScreenBeforeThePress", 0, 0, 0, -35, -0.5},
                                            StillCase{"OverThePadsWhilePaused", 1, 1, 0, 250, -0.5},
                                            StillCase{"DuringAPadLostCountdown", 1, 0, 50, 100, 1}),
-                         [](const ::testing::TestParamInfo<StillCase>& info) { return info.param.name; });
+                         CaseName());
 
 // The next level's start parks the record below the screen, so a label still
 // showing when a level ends is gone from the first frame of the next one.
