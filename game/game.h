@@ -20,6 +20,9 @@ void show_splash();
 [[noreturn]] void run_main_loop();
 void main_loop_pass();  // one pass; tests call it frame by frame
 void poll_pointers();
+// Edges of the left button between the last two samples of poll_pointers.
+bool released_this_frame(const PointerState& p);
+bool pressed_this_frame(const PointerState& p);
 void update_frame_timing();
 void draw_score_box();
 

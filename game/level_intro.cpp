@@ -31,7 +31,7 @@ void run_level_intro() {
     const PointerState& p0 = pointer(0);
 
     g.screen_timer = g.screen_timer - 1;
-    if (p0.left_down == 0 && p0.prev_left_down == 1) g.screen_timer = 0;  // a click skips
+    if (released_this_frame(p0)) g.screen_timer = 0;  // a click skips
     if (!(g.screen_timer > 0)) {
         hand_over_to_play();
         return;

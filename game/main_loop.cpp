@@ -158,6 +158,10 @@ void main_loop_pass() {
     if (g.game_mode != MODE_PLAY) social_update(10);
 }
 
+bool released_this_frame(const PointerState& p) { return p.left_down == 0 && p.prev_left_down == 1; }
+
+bool pressed_this_frame(const PointerState& p) { return p.left_down == 1 && p.prev_left_down == 0; }
+
 void poll_pointers() {
     const PlatformProfile& p = platform_profile();
     // The engine may report more points than the game keeps: only as many
@@ -168,7 +172,7 @@ void poll_pointers() {
         pt.prev_left_down = pt.left_down;
         if (pt.left_down == 1) pt.prev_axis_x = pt.axis_x;
         eng_read_mouse(pt.x, pt.y, pt.left_down, pt.right_down);
-        if (pt.prev_left_down == 0 && pt.left_down == 1) {
+        if (pressed_this_frame(pt)) {
             pt.press_x = pt.x;
             pt.press_y = pt.y;
         }

@@ -49,7 +49,7 @@ void update_pad() {
     if (gs.pad_x < 30) gs.pad_x = 30;
     if (gs.pad_x > screen_width - 30) gs.pad_x = screen_width - 30;
 
-    if (p0.prev_left_down == 0 && p0.left_down == 1) {
+    if (pressed_this_frame(p0)) {
         gs.started = 1;
         gs.paused = 0;
     }

@@ -29,7 +29,7 @@ void run_exit_button(const ExitButton& b) {
     if (hot) {
         if (p.left_down == 1) {
             shade = 0x404040;
-        } else if (p.left_down == 0 && p.prev_left_down == 1) {
+        } else if (released_this_frame(p)) {
             shade = 0x202020;
             g.game_mode = MODE_EXIT;
             g.screen_timer = 20;

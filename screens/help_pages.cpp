@@ -32,10 +32,6 @@ const HelpPage kPages[] = {
 };
 const int kLastArrowPage = 4;  // the arrows never lead to the hi-score page
 
-bool released_this_frame(const PointerState& p) {
-    return p.left_down == 0 && p.prev_left_down == 1;
-}
-
 void play_menu_sound() {
     eng_sound_play(36, 0, game_state().sound_volume);
 }

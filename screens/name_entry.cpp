@@ -33,10 +33,6 @@ const char* const kKeyRows[4] = {
 };
 constexpr EngineInt kKeyColumns = 11;
 
-bool released_this_frame(const PointerState& p) {
-    return p.left_down == 0 && p.prev_left_down == 1;
-}
-
 void play_sound(EngineInt id) {
     eng_sound_play(id, 0, game_state().sound_volume);
 }

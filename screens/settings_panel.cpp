@@ -34,8 +34,6 @@ const Row kRows[] = {
     {ROW_QUIT, "QUIT", 10, 0, 10},
 };
 
-bool released_this_frame(const PointerState& p) { return p.left_down == 0 && p.prev_left_down == 1; }
-bool pressed_this_frame(const PointerState& p) { return p.left_down == 1 && p.prev_left_down == 0; }
 bool held(const PointerState& p) { return p.left_down == 1 && p.prev_left_down == 1; }
 
 void play_sound(double id) { eng_sound_play(eng_int(id), 0, game_state().sound_volume); }

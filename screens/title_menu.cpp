@@ -19,7 +19,6 @@ void set_opacity(double v) {
     apply_alpha();
 }
 
-bool released_this_frame(const PointerState& p) { return p.left_down == 0 && p.prev_left_down == 1; }
 
 // The four items; the fourth label is never drawn, its length only sizes the
 // social item's hot strip.
