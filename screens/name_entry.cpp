@@ -33,10 +33,6 @@ const char* const kKeyRows[4] = {
 };
 constexpr EngineInt kKeyColumns = 11;
 
-void play_sound(EngineInt id) {
-    eng_sound_play(id, 0, game_state().sound_volume);
-}
-
 // The grey that pulses around the cell being typed and around OK once the
 // name is full: one cycle every 1800 ms.
 EngineInt pulsing_grey() {
@@ -81,7 +77,7 @@ bool run_corner_button(double left, EngineInt picture) {
         if (p.left_down == 1) eng_draw_sprite(33, eng_int(left), 5);
         if (released_this_frame(p)) {
             g.screen_timer = kCloseFrames;
-            play_sound(36);
+            play_effect(36);
             released = true;
         }
     }
@@ -164,7 +160,7 @@ void update_name_keyboard() {
         if (key == '.') continue;
 
         if (p.left_down == 1) {
-            if (p.prev_left_down == 0) play_sound(38);  // the click sounds at the press
+            if (p.prev_left_down == 0) play_effect(38);  // the click sounds at the press
             g.text_alpha = g.draw_alpha = -0.35;
             eng_set_blend(-0.35);
             if (r == 0)

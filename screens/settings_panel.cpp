@@ -36,7 +36,6 @@ const Row kRows[] = {
 
 bool held(const PointerState& p) { return p.left_down == 1 && p.prev_left_down == 1; }
 
-void play_sound(double id) { eng_sound_play(eng_int(id), 0, game_state().sound_volume); }
 
 double working_value(RowKind kind) {
     GameState& gs = game_state();
@@ -103,14 +102,14 @@ void run_step_button(double& value, const Row& row, int direction, double y) {
         if (pressed_this_frame(p)) {
             g.button_repeat_delay = 8;
             const bool can_move = direction < 0 ? value > row.min : value < row.max;
-            play_sound(can_move ? 38 : 39);
+            play_effect(can_move ? 38 : 39);
         } else if (held(p)) {
             eng_draw_sprite(33, eng_int(button_x), eng_int(y));
             if (g.button_repeat_delay > 0) {
                 g.button_repeat_delay -= 1;
                 if (g.button_repeat_delay == 0) {
                     g.button_repeat_delay = 8;
-                    if (!step_value(value, row, direction)) play_sound(38);
+                    if (!step_value(value, row, direction)) play_effect(38);
                 }
             }
         } else if (released_this_frame(p)) {
@@ -172,7 +171,7 @@ void draw_online_status_box() {
 
 void close_panel() {
     g.screen_timer = 35;
-    play_sound(36);
+    play_effect(36);
     g.settings_confirmed = 1;
     eng_select_font(2);
     draw_shadowed_text("CONNECTING...", 115, 150);
@@ -207,7 +206,7 @@ void run_ending(bool pause_menu) {
         gs.score = 0;
         reset_game();
         begin_level(0);
-        play_sound(35);
+        play_effect(35);
         eng_music_set_volume(game_state().music_volume);
     }
 }
