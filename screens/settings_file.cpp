@@ -4,6 +4,7 @@
 // the program's end; keys are found regardless of ASCII case and a file's own
 // order and spelling of keys are kept.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/engine.h"
 #include "game/game.h"
@@ -34,6 +35,17 @@ double read_number(const EngineString& section, const char* key) {
 double clamp_rows(double rows) {
     if (!(rows >= 1)) return 1;  // also catches NaN
     return std::min(rows, 6.0);
+}
+
+// The pad stack is drawn pad by pad, and a game ends when its last pad is
+// lost, at exactly none: a hand-edited "Pad" of millions would stall every
+// frame, and one of 0 or below or with a fraction would never reach none. The
+// start pads become a whole number of the panel's range, 2..6 (2 for what
+// reads as 0: a missing key, an unreadable value or file), which leaves every
+// value the panel writes as it is.
+double clamp_pads(double pads) {
+    if (!(pads >= 2)) return 2;  // also catches NaN
+    return std::min(std::trunc(pads), 6.0);
 }
 
 }  // namespace
@@ -78,7 +90,7 @@ void load_settings() {
     gs.music_volume = read_number("Audio", "Music");
     s.start_level = read_number(section, "level");
     s.start_rows = clamp_rows(read_number(section, "row"));
-    s.start_pads = read_number(section, "pad");
+    s.start_pads = clamp_pads(read_number(section, "pad"));
     s.hiscore_type = read_number(section, "HiScoreType");
     s.preset = read_number(section, "Preset");
     s.server = eng_config_read(section, "Server", "NO_DATA");

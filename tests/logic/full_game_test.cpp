@@ -10,6 +10,8 @@
 // On a failure the whole transcript is printed.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -22,14 +24,12 @@
 namespace {
 
 // The settings file a player would have after choosing a short game: start at
-// level 1 with two rows of gems.
-std::string settings_text(int pads) {
-    std::ostringstream s;
-    s << "[Audio]\nSound=0.8\nMusic=0.2\n"
-      << "[Setting1]\nLevel=1\nPad=" << pads << "\nRow=2\nHiScoreType=0\n"
-      << "Server=hiscores.tovalen.invalid\nPreset=1\nStreak=0\n";
-    return s.str();
+// level 1 with two rows of gems. `pad_line` is the file's "Pad" line.
+std::string settings_text(const std::string& pad_line) {
+    return "[Audio]\nSound=0.8\nMusic=0.2\n[Setting1]\nLevel=1\n" + pad_line +
+           "Row=2\nHiScoreType=0\nServer=hiscores.tovalen.invalid\nPreset=1\nStreak=0\n";
 }
+std::string settings_text(int pads) { return settings_text("Pad=" + std::to_string(pads) + "\n"); }
 
 const char* mode_name(double mode) {
     static const char* names[] = {"title", "intro",      "play", "game over", "panel",
@@ -72,9 +72,10 @@ protected:
 
     // Starts the program as a player would, with the settings file already
     // written, up to the title menu.
-    void start_program(int pads) {
+    void start_program(int pads) { start_program(settings_text(pads)); }
+    void start_program(const std::string& file_text) {
         const std::string docs = std::getenv("XDG_DOCUMENTS_DIR");
-        std::ofstream(docs + "/tovalen.ini", std::ios::binary) << settings_text(pads);
+        std::ofstream(docs + "/tovalen.ini", std::ios::binary) << file_text;
         start_game();
         last_mode_change = dev.frames_ended;
     }
@@ -511,5 +512,68 @@ TEST_F(FullGameTest, MissingEveryGemEndsTheGameAndReturnsToTheTitle) {
     };
     EXPECT_EQ(outline, expected) << dump();
 }
+
+// Start pads from a settings file the game did not write: whatever it holds,
+// and also when the file cannot be read or the documents folder not made
+// (every number then reads as 0), a game starts with 2 to 6 whole pads, plays,
+// and ends with its last pad lost.
+struct StartPadsCase {
+    const char* label;
+    std::string pad_line;  // the file's "Pad" line
+    enum Where { FILE_AS_WRITTEN, UNREADABLE_FILE, FOLDER_NOT_MADE } where;
+    int pads;  // pads the game starts with
+};
+
+class StartPadsTest : public FullGameTest, public ::testing::WithParamInterface<StartPadsCase> {};
+
+TEST_P(StartPadsTest, EveryGameStartsWithTwoToSixPadsAndEnds) {
+    const StartPadsCase& c = GetParam();
+    const std::string docs = std::getenv("XDG_DOCUMENTS_DIR");
+    struct RestoreFolder {
+        std::string docs;
+        ~RestoreFolder() { ::setenv("XDG_DOCUMENTS_DIR", docs.c_str(), 1); }
+    } restore{docs};
+    if (c.where == StartPadsCase::UNREADABLE_FILE) {
+        std::filesystem::create_directory(docs + "/tovalen.ini");
+    } else if (c.where == StartPadsCase::FOLDER_NOT_MADE) {
+        std::ofstream(docs + "/plain") << "a file, no folder";
+        ::setenv("XDG_DOCUMENTS_DIR", (docs + "/plain/documents").c_str(), 1);
+    }
+    if (c.where == StartPadsCase::FILE_AS_WRITTEN) start_program(settings_text(c.pad_line));
+    else start_game();
+    GameState& gs = game_state();
+    EXPECT_EQ(gs.pads, c.pads);
+
+    press_start();
+    wait_in_mode(60);
+    step(240, 100, 0);  // the intro of a new game hands over at once
+    ASSERT_EQ(g.game_mode, MODE_PLAY) << dump();
+    for (int life = 0; life <= 6 && g.game_mode != MODE_GAME_OVER; ++life) {
+        play_level(false, 2000);
+        if (g.game_mode == MODE_INTRO) wait_in_mode(200);
+    }
+    ASSERT_EQ(g.game_mode, MODE_GAME_OVER) << "pads " << gs.pads << "\n" << dump();
+    EXPECT_EQ(misses, c.pads);
+    EXPECT_EQ(gs.pads, 0);
+    wait_in_mode(400);
+    EXPECT_EQ(g.game_mode, MODE_TITLE) << dump();
+    EXPECT_EQ(gs.pads, c.pads);
+    EXPECT_TRUE(faults.empty()) << faults.front() << "\n" << dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandEdited, StartPadsTest,
+    ::testing::Values(StartPadsCase{"huge", "Pad=99999999999\n", StartPadsCase::FILE_AS_WRITTEN, 6},
+                      StartPadsCase{"seven", "Pad=7\n", StartPadsCase::FILE_AS_WRITTEN, 6},
+                      StartPadsCase{"zero", "Pad=0\n", StartPadsCase::FILE_AS_WRITTEN, 2},
+                      StartPadsCase{"one", "Pad=1\n", StartPadsCase::FILE_AS_WRITTEN, 2},
+                      StartPadsCase{"negative", "Pad=-1\n", StartPadsCase::FILE_AS_WRITTEN, 2},
+                      StartPadsCase{"fraction", "Pad=2.5\n", StartPadsCase::FILE_AS_WRITTEN, 2},
+                      StartPadsCase{"inf", "Pad=inf\n", StartPadsCase::FILE_AS_WRITTEN, 2},
+                      StartPadsCase{"nan", "Pad=nan\n", StartPadsCase::FILE_AS_WRITTEN, 2},
+                      StartPadsCase{"missing", "", StartPadsCase::FILE_AS_WRITTEN, 2},
+                      StartPadsCase{"unreadable_file", "", StartPadsCase::UNREADABLE_FILE, 2},
+                      StartPadsCase{"folder_not_made", "", StartPadsCase::FOLDER_NOT_MADE, 2}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -184,10 +184,11 @@ TEST_F(PlayFrameTest, PadLostWithPadsLeftReplaysTheLevelAfter100Frames) {
 }
 
 TEST_F(PlayFrameTest, LastPadLostEndsInGameOverKeepingTheLevel) {
-    new_game(7, 2, 1);
+    new_game(7, 2, 2);
     enter_play();
     start_fall();
     GameState& gs = game_state();
+    gs.pads = 1;  // down to the last pad
     drop(30, 17.04);
     pass_at(240, 100);
     ASSERT_EQ(gs.pads, 0);

@@ -348,8 +348,9 @@ TEST_F(GemsTest, ChainLeavesOutGemsBeyondItsList) {
 // A player who catches every gem as late as the cadence lets gems pile up:
 // at level 125 with one pad, at most 47 fall at once, inside the chain's 49.
 TEST_F(GemsTest, AtMost47GemsFallAtOnceAtLevel125) {
-    play(125, 6, 1);
+    play(125, 6, 2);
     GameState& gs = game_state();
+    gs.pads = 1;  // the lowest catch box a game gets to
     double x = 240;
     int most = 0, frames = 0;
     pass_at(x, 100, 1);

@@ -144,7 +144,7 @@ TEST_F(SettingsFileTest, MissingDocumentsFolderGivesTheValuesOfAnEmptyFile) {
     EXPECT_FALSE(fs::exists(folder));
     EXPECT_EQ(game_state().sound_volume, 0);
     EXPECT_EQ(set1().start_level, 0);
-    EXPECT_EQ(set1().start_pads, 0);
+    EXPECT_EQ(set1().start_pads, 2) << "a game still has pads to lose";
     EXPECT_EQ(set1().start_rows, 1) << "a level still has a row of gems";
     EXPECT_EQ(set1().server, "NO_DATA");
 }
@@ -161,11 +161,11 @@ class RowClampTest : public SettingsFileTest, public ::testing::WithParamInterfa
 // hand-edited file is brought into 1..6; the other values are left as read.
 TEST_P(RowClampTest, RowCountIsBroughtInsideTheGrid) {
     const RowCase& c = GetParam();
-    spit(path(), AUDIO + "[Setting1]\r\nLevel=0\r\nPad=99\r\n" + c.row_line + "Streak=7\r\n");
+    spit(path(), AUDIO + "[Setting1]\r\nLevel=0\r\nPad=4\r\n" + c.row_line + "Streak=7\r\n");
     load_settings();
     EXPECT_EQ(set1().start_rows, c.rows);
     EXPECT_EQ(set1().start_level, 0);
-    EXPECT_EQ(set1().start_pads, 99);
+    EXPECT_EQ(set1().start_pads, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RowClampTest,
@@ -175,5 +175,40 @@ INSTANTIATE_TEST_SUITE_P(Rows, RowClampTest,
                                            RowCase{"six", "Row=6\r\n", 6}, RowCase{"seven", "Row=7\r\n", 6},
                                            RowCase{"beyond_any_number", "Row=" + std::string(400, '9') + "\r\n", 6}, RowCase{"large", "Row=250\r\n", 6}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+struct PadCase {
+    const char* label;
+    std::string pad_line;  // the "Pad" line of the file, "" for none
+    double pads;
+};
+
+class PadClampTest : public SettingsFileTest, public ::testing::WithParamInterface<PadCase> {};
+
+// The pads are drawn one by one and a game ends when exactly none is left: a
+// hand-edited start becomes a whole number of the panel's range, 2..6, and the
+// next save writes that number back.
+TEST_P(PadClampTest, StartPadsBecomeAWholeNumberFromTwoToSix) {
+    const PadCase& c = GetParam();
+    spit(path(), AUDIO + "[Setting1]\r\nLevel=500\r\n" + c.pad_line + "Row=3.5\r\nStreak=7\r\n");
+    load_settings();
+    EXPECT_EQ(set1().start_pads, c.pads);
+    EXPECT_EQ(set1().start_level, 500) << "the start level has no range on loading";
+    EXPECT_EQ(set1().start_rows, 3.5);
+    save_settings();
+    eng_config_flush();
+    EXPECT_NE(slurp(path()).find("\r\nPad=" + eng_string_from_number(c.pads) + "\r\n"), std::string::npos)
+        << slurp(path());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pads, PadClampTest,
+    ::testing::Values(PadCase{"missing", "", 2}, PadCase{"zero", "Pad=0\r\n", 2},
+                      PadCase{"one", "Pad=1\r\n", 2}, PadCase{"negative", "Pad=-1\r\n", 2},
+                      PadCase{"text", "Pad=many\r\n", 2}, PadCase{"inf", "Pad=inf\r\n", 2},
+                      PadCase{"nan", "Pad=nan\r\n", 2}, PadCase{"two", "Pad=2\r\n", 2},
+                      PadCase{"fraction", "Pad=2.5\r\n", 2}, PadCase{"fraction_below_six", "Pad=5.9\r\n", 5},
+                      PadCase{"six", "Pad=6\r\n", 6}, PadCase{"seven", "Pad=7\r\n", 6},
+                      PadCase{"huge", "Pad=99999999999\r\n", 6}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
