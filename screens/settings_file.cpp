@@ -24,8 +24,12 @@ EngineString settings_path() {
 // "Setting" followed by the set's number: only set 1 is ever stored.
 EngineString settings_section() { return eng_string_concat_text_number("Setting", 1); }
 
+// A number too long for any value (400 digits) would read as infinite and
+// be written back as "inf", which the next start reads as 0: it counts as
+// unreadable from the start, so the game and the file agree.
 double read_number(const EngineString& section, const char* key) {
-    return eng_string_to_number(eng_config_read(section, key, "NO_DATA"));
+    const double value = eng_string_to_number(eng_config_read(section, key, "NO_DATA"));
+    return std::isfinite(value) ? value : 0;
 }
 
 // A level is built of start_rows x 25 gems in an array of 175: a hand-edited

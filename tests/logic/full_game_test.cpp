@@ -29,7 +29,9 @@ std::string settings_text(const std::string& pad_line) {
     return "[Audio]\nSound=0.8\nMusic=0.2\n[Setting1]\nLevel=1\n" + pad_line +
            "Row=2\nHiScoreType=0\nServer=hiscores.tovalen.invalid\nPreset=1\nStreak=0\n";
 }
-std::string settings_text(int pads) { return settings_text("Pad=" + std::to_string(pads) + "\n"); }
+std::string settings_text(int pads) {
+    return settings_text("Pad=" + std::to_string(pads) + "\n");
+}
 
 const char* mode_name(double mode) {
     static const char* names[] = {"title", "intro",      "play", "game over", "panel",
@@ -539,8 +541,10 @@ TEST_P(StartPadsTest, EveryGameStartsWithTwoToSixPadsAndEnds) {
         std::ofstream(docs + "/plain") << "a file, no folder";
         ::setenv("XDG_DOCUMENTS_DIR", (docs + "/plain/documents").c_str(), 1);
     }
-    if (c.where == StartPadsCase::FILE_AS_WRITTEN) start_program(settings_text(c.pad_line));
-    else start_game();
+    if (c.where == StartPadsCase::FILE_AS_WRITTEN)
+        start_program(settings_text(c.pad_line));
+    else
+        start_game();
     GameState& gs = game_state();
     EXPECT_EQ(gs.pads, c.pads);
 

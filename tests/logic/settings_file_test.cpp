@@ -137,6 +137,26 @@ TEST_F(SettingsFileTest, FileThatCannotBeWrittenStaysAsItWas) {
     EXPECT_EQ(game_state().sound_volume, 0.5);
 }
 
+// A number too long for any value reads as unreadable, 0, from the start, so
+// the game plays what the next save writes and the next start reads.
+TEST_F(SettingsFileTest, NumberBeyondAnyValueReadsAsZeroAndIsWrittenSo) {
+    const std::string nines(400, '9');
+    spit(path(), "[Audio]\r\nSound=" + nines + "\r\nMusic=-" + nines + "\r\n[Setting1]\r\nLevel=" + nines +
+                     "\r\nPad=4\r\nRow=5\r\nStreak=" + nines + ".5\r\n");
+    for (int start = 0; start < 2; ++start) {
+        load_settings();
+        EXPECT_EQ(game_state().sound_volume, 0) << "start " << start;
+        EXPECT_EQ(game_state().music_volume, 0) << "start " << start;
+        EXPECT_EQ(set1().start_level, 0) << "start " << start;
+        EXPECT_EQ(set1().best_streak, 0) << "start " << start;
+        EXPECT_EQ(set1().start_pads, 4);
+        save_settings();
+        eng_config_flush();
+        EXPECT_EQ(slurp(path()), "[Audio]\r\nSound=0\r\nMusic=0\r\n[Setting1]\r\nLevel=0\r\nPad=4\r\nRow=5\r\n"
+                                 "Streak=0\r\nHiScoreType=0\r\nServer=NO_DATA\r\nPreset=0\r\n");
+    }
+}
+
 TEST_F(SettingsFileTest, MissingDocumentsFolderGivesTheValuesOfAnEmptyFile) {
     const std::string folder = platform_profile().documents_folder + "/gone";
     platform_profile().documents_folder = folder;
@@ -173,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, RowClampTest,
                                            RowCase{"negative", "Row=-3\r\n", 1}, RowCase{"text", "Row=many\r\n", 1},
                                            RowCase{"one", "Row=1\r\n", 1}, RowCase{"fraction", "Row=3.5\r\n", 3.5},
                                            RowCase{"six", "Row=6\r\n", 6}, RowCase{"seven", "Row=7\r\n", 6},
-                                           RowCase{"beyond_any_number", "Row=" + std::string(400, '9') + "\r\n", 6}, RowCase{"large", "Row=250\r\n", 6}),
+                                           RowCase{"beyond_any_number", "Row=" + std::string(400, '9') + "\r\n", 1}, RowCase{"large", "Row=250\r\n", 6}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 struct PadCase {
@@ -208,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PadCase{"nan", "Pad=nan\r\n", 2}, PadCase{"two", "Pad=2\r\n", 2},
                       PadCase{"fraction", "Pad=2.5\r\n", 2}, PadCase{"fraction_below_six", "Pad=5.9\r\n", 5},
                       PadCase{"six", "Pad=6\r\n", 6}, PadCase{"seven", "Pad=7\r\n", 6},
-                      PadCase{"huge", "Pad=99999999999\r\n", 6}),
+                      PadCase{"huge", "Pad=99999999999\r\n", 6},
+                      PadCase{"beyond_any_number", "Pad=" + std::string(400, '9') + "\r\n", 2}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
