@@ -6,13 +6,17 @@
 //     Accept: */*
 //     User-Agent: Vantrel
 //
+// The body is every byte after the first empty line, read until the server
+// closes, exactly as sent: curl is told to ignore Content-Length and to undo
+// no chunked or content encoding (and it asks for none).
+//
 // The reply comes from the network, so it is trusted with nothing: the
 // connect and the whole exchange are bounded in time, the body is capped in
-// the write callback (curl's own size limit only acts on a Content-Length),
-// a reply whose header block never ends or whose status is no 2xx counts as
-// failure, and the body goes to a temporary file in the target's folder that
-// is renamed over the target only when everything succeeded. A failed or
-// hostile download never leaves part of a reply behind.
+// the write callback, a reply whose header block never ends or whose status
+// is no 2xx counts as failure (an error page is not the reply asked for), and
+// the body goes to a temporary file in the target's folder that is renamed
+// over the target only when everything succeeded. A failed or hostile
+// download never leaves part of a reply behind.
 #include <curl/curl.h>
 #include <unistd.h>
 
@@ -109,8 +113,11 @@ bool fetch(const std::string& host, const std::string& path, int port, std::FILE
     set = set && curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK;
     set = set && curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect_ms)) == CURLE_OK;
     set = set && curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(total_ms)) == CURLE_OK;
-    set = set &&
-          curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(body_limit)) == CURLE_OK;
+    // The body as sent, up to the server's close: a Content-Length neither
+    // cuts it short nor makes a shorter one fail, and chunks stay chunks.
+    set = set && curl_easy_setopt(c, CURLOPT_IGNORE_CONTENT_LENGTH, 1L) == CURLE_OK;
+    set = set && curl_easy_setopt(c, CURLOPT_HTTP_TRANSFER_DECODING, 0L) == CURLE_OK;
+    set = set && curl_easy_setopt(c, CURLOPT_HTTP_CONTENT_DECODING, 0L) == CURLE_OK;
     set = set && curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header) == CURLE_OK;
     set = set && curl_easy_setopt(c, CURLOPT_HEADERDATA, &t) == CURLE_OK;
     set = set && curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body) == CURLE_OK;

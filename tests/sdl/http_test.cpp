@@ -1,9 +1,10 @@
 // HTTP downloads through the engine and the real device, against a small
 // server on loopback run by the test: the exact request bytes the server
-// receives, the body after the header block written to the file, and every
-// kind of bad reply (error status, close before any reply, a header block
-// that never ends, no status line, a body over the cap, a short body, a
-// server that never answers) leaving the target empty with no stray files.
+// receives, the body after the header block written to the file as sent
+// (whatever its Content-Length, chunks and compression kept), and every kind
+// of bad reply (error status, close before any reply, a header block that
+// never ends, no status line, a body over the cap, a server that never
+// answers) leaving the target empty with no stray files.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -170,12 +171,24 @@ TEST_F(HttpTest, SendsExactlyTheRequestAndKeepsTheBodyAfterTheHeaderBlock) {
     };
     const std::string table = "[HiScore1]\nScore=57\nName=KIM\n";
     const std::string binary("\0\x01\xff\r\n\r\n", 7);
+    const std::string chunked = "5\r\nhello\r\n0\r\n\r\nand after the last chunk";
+    const std::string gzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xcb\x48\xcd\xc9\xc9\x07\x00", 17);
     const Case cases[] = {
         {"reply with CR LF lines", kTablePath, "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" + table,
          table},
         {"reply with LF lines", kTablePath, "HTTP/1.0 200 OK\nServer: x\n\n" + table, table},
         {"body with a Content-Length", kTablePath, "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello",
          "hello"},
+        {"body longer than its Content-Length", kTablePath,
+         "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhelloworld", "helloworld"},
+        {"body shorter than its Content-Length", kTablePath,
+         "HTTP/1.0 200 OK\r\nContent-Length: 50\r\n\r\nabc", "abc"},
+        {"Content-Length over the cap", kTablePath, "HTTP/1.0 200 OK\r\nContent-Length: 1000000\r\n\r\nabc",
+         "abc"},
+        {"chunked body kept as sent", kTablePath,
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked, chunked},
+        {"compressed body kept as sent", kTablePath,
+         "HTTP/1.0 200 OK\r\nContent-Encoding: gzip\r\n\r\n" + gzip, gzip},
         {"empty body", kTablePath, "HTTP/1.0 200 OK\r\n\r\n", ""},
         {"binary body", kTablePath, "HTTP/1.0 200 OK\r\n\r\n" + binary, binary},
         {"path sent as built, dots and escapes kept", "/a/../b/./c%20d?name=A%26B&x=..",
@@ -217,8 +230,6 @@ TEST_F(HttpTest, BadRepliesLeaveTheFileEmpty) {
         {"no status line", {"[HiScore1]\r\nScore=99\r\n"}},
         {"body one byte over the cap", {"HTTP/1.0 200 OK\r\n\r\n" + at_cap + "y"}},
         {"body far over the cap", {"HTTP/1.0 200 OK\r\n\r\n" + std::string(1 << 20, 'z')}},
-        {"Content-Length over the cap", {"HTTP/1.0 200 OK\r\nContent-Length: 1000000\r\n\r\nabc"}},
-        {"body shorter than its Content-Length", {"HTTP/1.0 200 OK\r\nContent-Length: 50\r\n\r\nabc"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
