@@ -56,7 +56,7 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
         t->too_big = true;
         return 0;  // aborts the transfer
     }
-    if (std::fwrite(data, 1, length, t->out) != length) {
+    if (t->out && std::fwrite(data, 1, length, t->out) != length) {
         t->write_failed = true;
         return 0;
     }
@@ -82,7 +82,8 @@ struct CurlHandle {
     }
 };
 
-// One exchange into the open file `out`; true when it ran to a good end.
+// One exchange into the open file `out` (none: the body is discarded); true
+// when it ran to a good end.
 bool fetch(const std::string& host, const std::string& path, int port, std::FILE* out, long body_limit,
            int connect_ms, int total_ms) {
     static std::once_flag curl_started;
@@ -136,17 +137,22 @@ bool fetch(const std::string& host, const std::string& path, int port, std::FILE
 
 int SdlDevice::http_get_to_file(const std::string& host, const std::string& path, int port,
                                 const std::string& file) {
+    auto exchange = [&](std::FILE* out) {
+        return fetch(host, path, port, out, http_body_limit, http_connect_timeout_ms,
+                     http_transfer_timeout_ms);
+    };
+    // With nowhere to keep the body the request is still made.
+    if (file.empty()) return exchange(nullptr) ? 1 : 0;
     std::string temporary = file + ".XXXXXX";
     const int fd = mkstemp(temporary.data());
-    if (fd < 0) return 0;
+    if (fd < 0) return exchange(nullptr) ? 1 : 0;
     std::FILE* out = fdopen(fd, "wb");
     if (!out) {
         close(fd);
         unlink(temporary.c_str());
-        return 0;
+        return exchange(nullptr) ? 1 : 0;
     }
-    bool ok =
-        fetch(host, path, port, out, http_body_limit, http_connect_timeout_ms, http_transfer_timeout_ms);
+    bool ok = exchange(out);
     ok = std::fflush(out) == 0 && ok;
     ok = fsync(fd) == 0 && ok;
     ok = std::fclose(out) == 0 && ok;

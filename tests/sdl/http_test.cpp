@@ -248,6 +248,30 @@ TEST_F(HttpTest, BadRepliesLeaveTheFileEmpty) {
     EXPECT_EQ(slurp(target()), at_cap);
 }
 
+// A target in a folder that does not exist: the request goes out all the
+// same, the body is dropped, and the result is that of the exchange.
+TEST_F(HttpTest, ReplyWithNowhereToGoIsDroppedAfterTheRequest) {
+    const fs::path gone = dir_ / "gone";
+    struct Case {
+        const char* label;
+        std::string reply;
+        int result;
+    };
+    const Case cases[] = {
+        {"whole reply", "HTTP/1.0 200 OK\r\n\r\n[Upload]\r\nOK=1\r\n", 1},
+        {"error page", "HTTP/1.0 404 Not Found\r\n\r\ngone", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        LoopbackServer server(Script{c.reply});
+        EXPECT_EQ(eng_http_get_to_file("127.0.0.1", kTablePath, server.port(), (gone / "reply.ini").string()),
+                  c.result);
+        EXPECT_EQ(server.request(), expected_request(kTablePath));
+        EXPECT_FALSE(fs::exists(gone));
+        EXPECT_EQ(files(), std::vector<std::string>{"reply.ini"});
+    }
+}
+
 TEST_F(HttpTest, InvalidHostOrPathFailsAtOnceWithoutTraffic) {
     struct Case {
         const char* label;
