@@ -70,7 +70,8 @@ public:
     virtual int tcp_connect(const std::string& host, int port) = 0;  // socket or -1
     virtual void socket_close(int socket) = 0;
     // GET `path` from host:port (host and path already checked), the reply
-    // body into `file`; 1 on success. On failure `file` is left as it was.
+    // body into `file`, or discarded when `file` is empty; 1 on success. On
+    // failure `file` is left as it was.
     virtual int http_get_to_file(const std::string& host, const std::string& path, int port,
                                  const std::string& file) = 0;
 

@@ -212,14 +212,17 @@ int eng_is_valid_host(const EngineString& host);
 // (3 s); an invalid host name fails at once without a lookup.
 EngineInt eng_tcp_connect(const EngineString& host, EngineInt port);
 void eng_socket_close(EngineInt socket);
-// An HTTP/1.0 GET of `path` from host:port whose reply body goes into `file`.
-// The file is emptied (created) first and keeps the body only when the whole
-// exchange succeeded: a 2xx reply with a complete header block, read to the
-// server's close within the time limits and the size cap. On any failure it
-// stays empty and the result is 0; 1 on success. Pending configuration data
-// is written before the file is touched, so a later open cannot put it back
-// over the download. An invalid host name, or a path that is not one
-// printable token starting with "/", fails at once without traffic.
+// An HTTP/1.0 GET of `path` from host:port whose reply body, every byte after
+// the header block as sent, goes into `file`. The file is emptied (created)
+// first and keeps the body only when the whole exchange succeeded: a 2xx
+// reply with a complete header block, read to the server's close within the
+// time limits and the size cap. On any failure it stays empty and the result
+// is 0; 1 on success. A file that cannot be created does not stop the
+// request: the body is then discarded and the result is that of the
+// exchange. Pending configuration data is written before the file is
+// touched, so a later open cannot put it back over the download. An invalid
+// host, or a path that is not one printable token starting with "/", fails
+// at once without traffic.
 int eng_http_get_to_file(const EngineString& host, const EngineString& path, EngineInt port,
                          const EngineString& file);
 

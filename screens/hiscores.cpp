@@ -7,23 +7,17 @@
 // that the last download left. Both go through the engine's INI layer: ten
 // sections "HiScore1" to "HiScore10" of six keys each.
 //
-// A table file is outside input (the online one comes straight from the
-// network, the local one can be edited by hand), so what a load takes from it
-// is made safe to show and to rank: numbers that are no finite number read as
-// 0 and are kept within nine digits, texts keep only printable ASCII (other
-// bytes become "?") and are cut to what the table panel has room for.
-#include <algorithm>
-#include <cmath>
-
+// A load takes the values as the file holds them: numbers through text to
+// number (a value it cannot read gives 0), names and times byte for byte, so
+// a load followed by a save writes the same table back. Nothing in a stored
+// text can do harm: the INI layer never yields a line break inside a value,
+// and the panel draws any byte as one cell of its font.
 #include "engine/engine.h"
 #include "game/game.h"
 
 namespace {
 
 constexpr int kTableSize = 10;
-constexpr double kLargestNumber = 999999999;  // nine digits: always plain number text
-constexpr size_t kLongestName = 10;           // what the name entry can type
-constexpr size_t kLongestTime = 19;           // "YYYY-MM-DD hh:mm:ss"
 
 EngineString table_path(const char* kind) {
     const EngineString file = eng_string_concat_string_text("/tovalen_hiscores_", kind);
@@ -38,21 +32,6 @@ const char* selected_kind() {
 
 EngineString section_of(int n) {
     return eng_string_concat_text_number("HiScore", n);
-}
-
-double safe_number(const EngineString& text) {
-    const double value = eng_string_to_number(text);
-    if (!std::isfinite(value)) return 0;
-    return std::clamp(value, -kLargestNumber, kLargestNumber);
-}
-
-EngineString safe_text(const EngineString& text, size_t longest) {
-    EngineString out = text.substr(0, longest);
-    for (char& c : out) {
-        const unsigned char b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b > 0x7E) c = '?';
-    }
-    return out;
 }
 
 EngineString read_key(const EngineString& section, const char* key) {
@@ -100,12 +79,12 @@ void load_hiscores() {
     for (int n = 1; n <= kTableSize; ++n) {
         HiScoreEntry& e = g.hiscores.at(n);
         const EngineString section = section_of(n);
-        e.score = safe_number(read_key(section, "Score"));
-        e.level = safe_number(read_key(section, "Level"));
-        e.start_pads = safe_number(read_key(section, "Pad"));
-        e.start_rows = safe_number(read_key(section, "Floor"));
-        e.created = safe_text(read_key(section, "Created"), kLongestTime);
-        e.player_name = safe_text(read_key(section, "Name"), kLongestName);
+        e.score = eng_string_to_number(read_key(section, "Score"));
+        e.level = eng_string_to_number(read_key(section, "Level"));
+        e.start_pads = eng_string_to_number(read_key(section, "Pad"));
+        e.start_rows = eng_string_to_number(read_key(section, "Floor"));
+        e.created = read_key(section, "Created");
+        e.player_name = read_key(section, "Name");
     }
 }
 

@@ -178,12 +178,18 @@ int eng_http_get_to_file(const EngineString& host, const EngineString& path, Eng
     // next open of any configuration file.
     eng_config_flush();
     // Emptied before any traffic, so whatever goes wrong later the file
-    // never holds an old reply that could pass for the new one.
-    if (file.empty()) return 0;
-    std::FILE* target = std::fopen(file.c_str(), "wb");
-    if (!target) return 0;  // nowhere to keep a reply
-    std::fclose(target);
+    // never holds an old reply that could pass for the new one. A file that
+    // cannot be made (the documents folder missing or read-only) stops
+    // nothing: the request is what counts (a submission must still reach
+    // the server), and its reply, with nowhere to go, is discarded.
+    std::string keep_in;
+    if (!file.empty()) {
+        if (std::FILE* target = std::fopen(file.c_str(), "wb")) {
+            std::fclose(target);
+            keep_in = file;
+        }
+    }
     // The host comes from a hand-editable setting: refuse nonsense before any lookup.
     if (!eng_is_valid_host(host) || port < 1 || port > 65535 || !is_request_path(path)) return 0;
-    return eng_device().http_get_to_file(host, path, port, file) == 1 ? 1 : 0;
+    return eng_device().http_get_to_file(host, path, port, keep_in) == 1 ? 1 : 0;
 }

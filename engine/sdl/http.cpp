@@ -6,13 +6,17 @@
 //     Accept: */*
 //     User-Agent: Vantrel
 //
+// The body is every byte after the first empty line, read until the server
+// closes, exactly as sent: curl is told to ignore Content-Length and to undo
+// no chunked or content encoding (and it asks for none).
+//
 // The reply comes from the network, so it is trusted with nothing: the
 // connect and the whole exchange are bounded in time, the body is capped in
-// the write callback (curl's own size limit only acts on a Content-Length),
-// a reply whose header block never ends or whose status is no 2xx counts as
-// failure, and the body goes to a temporary file in the target's folder that
-// is renamed over the target only when everything succeeded. A failed or
-// hostile download never leaves part of a reply behind.
+// the write callback, a reply whose header block never ends or whose status
+// is no 2xx counts as failure (an error page is not the reply asked for), and
+// the body goes to a temporary file in the target's folder that is renamed
+// over the target only when everything succeeded. A failed or hostile
+// download never leaves part of a reply behind.
 #include <curl/curl.h>
 #include <unistd.h>
 
@@ -52,7 +56,7 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
         t->too_big = true;
         return 0;  // aborts the transfer
     }
-    if (std::fwrite(data, 1, length, t->out) != length) {
+    if (t->out && std::fwrite(data, 1, length, t->out) != length) {
         t->write_failed = true;
         return 0;
     }
@@ -78,7 +82,8 @@ struct CurlHandle {
     }
 };
 
-// One exchange into the open file `out`; true when it ran to a good end.
+// One exchange into the open file `out` (none: the body is discarded); true
+// when it ran to a good end.
 bool fetch(const std::string& host, const std::string& path, int port, std::FILE* out, long body_limit,
            int connect_ms, int total_ms) {
     static std::once_flag curl_started;
@@ -109,8 +114,11 @@ bool fetch(const std::string& host, const std::string& path, int port, std::FILE
     set = set && curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK;
     set = set && curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect_ms)) == CURLE_OK;
     set = set && curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(total_ms)) == CURLE_OK;
-    set = set &&
-          curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(body_limit)) == CURLE_OK;
+    // The body as sent, up to the server's close: a Content-Length neither
+    // cuts it short nor makes a shorter one fail, and chunks stay chunks.
+    set = set && curl_easy_setopt(c, CURLOPT_IGNORE_CONTENT_LENGTH, 1L) == CURLE_OK;
+    set = set && curl_easy_setopt(c, CURLOPT_HTTP_TRANSFER_DECODING, 0L) == CURLE_OK;
+    set = set && curl_easy_setopt(c, CURLOPT_HTTP_CONTENT_DECODING, 0L) == CURLE_OK;
     set = set && curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header) == CURLE_OK;
     set = set && curl_easy_setopt(c, CURLOPT_HEADERDATA, &t) == CURLE_OK;
     set = set && curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body) == CURLE_OK;
@@ -129,17 +137,22 @@ bool fetch(const std::string& host, const std::string& path, int port, std::FILE
 
 int SdlDevice::http_get_to_file(const std::string& host, const std::string& path, int port,
                                 const std::string& file) {
+    auto exchange = [&](std::FILE* out) {
+        return fetch(host, path, port, out, http_body_limit, http_connect_timeout_ms,
+                     http_transfer_timeout_ms);
+    };
+    // With nowhere to keep the body the request is still made.
+    if (file.empty()) return exchange(nullptr) ? 1 : 0;
     std::string temporary = file + ".XXXXXX";
     const int fd = mkstemp(temporary.data());
-    if (fd < 0) return 0;
+    if (fd < 0) return exchange(nullptr) ? 1 : 0;
     std::FILE* out = fdopen(fd, "wb");
     if (!out) {
         close(fd);
         unlink(temporary.c_str());
-        return 0;
+        return exchange(nullptr) ? 1 : 0;
     }
-    bool ok =
-        fetch(host, path, port, out, http_body_limit, http_connect_timeout_ms, http_transfer_timeout_ms);
+    bool ok = exchange(out);
     ok = std::fflush(out) == 0 && ok;
     ok = fsync(fd) == 0 && ok;
     ok = std::fclose(out) == 0 && ok;

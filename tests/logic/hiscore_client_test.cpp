@@ -207,6 +207,30 @@ TEST_F(HiScoreClientTest, FailedDownloadEmptiesTheOnlineFile) {
     }
 }
 
+// With the documents folder gone no reply can be kept, but the download and
+// the submission still reach the server: a committed result is not lost to it.
+TEST_F(HiScoreClientTest, MissingDocumentsFolderStillSendsBothRequests) {
+    const std::string gone = platform_profile().documents_folder + "/gone";
+    platform_profile().documents_folder = gone;
+    const std::string submission = "/hiscore/default.asp?add=1&score=57&name=KIM&level=3";
+    dev.http_replies[kHost + kTablePath] = server_table();
+    dev.http_replies[kHost + submission] = "[Result]\r\nRank=4\r\n";
+    load_hiscores();
+    game_state().score = 57;
+    game_state().level = 3;
+    const char* letters[] = {"K", "I", "M", " ", " ", " ", " ", " ", " ", " "};
+    for (int n = 1; n <= 10; ++n) g.name_letters.at(n) = letters[n - 1];
+    commit_hiscore_name();
+    ASSERT_EQ(dev.http_requests.size(), 2u);
+    EXPECT_EQ(dev.http_requests[0].path, kTablePath);
+    EXPECT_EQ(dev.http_requests[1].path, submission);
+    for (const auto& r : dev.http_requests) {
+        EXPECT_EQ(r.host, kHost);
+        EXPECT_EQ(r.file, "") << "nowhere to keep the reply";
+    }
+    EXPECT_FALSE(fs::exists(gone));
+}
+
 TEST_F(HiScoreClientTest, ReachabilityTestClosesWhatItOpens) {
     EXPECT_EQ(is_server_reachable(), 0);
     dev.reachable_hosts[kHost] = 7;

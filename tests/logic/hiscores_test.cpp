@@ -1,7 +1,8 @@
 // The hi-score table and its files in the test's own documents folder: the
 // default table written whole, the ranking of a new result (ties included),
 // the typed name, the file each hi-score type writes and reads, loads that
-// take a hand-edited or hostile file without harm, and the blank-file test.
+// keep what a file holds and take a hand-edited or hostile file without harm,
+// and the blank-file test.
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -249,11 +250,65 @@ TEST_F(HiScoresTest, KeysAreFoundWhateverTheirLetterCase) {
     EXPECT_EQ(entry(2).player_name, "NO_DATA");
 }
 
-// A table file is outside input: whatever it holds, a load gives ten entries
-// that are safe to rank and to draw.
+// A table as a server or another edition may write it: names longer than the
+// name entry types, UTF-8 and other bytes outside printable ASCII, scores of
+// ten to thirteen digits, times in another form. A load takes every
+// value as stored, the ranking orders the large scores correctly, and the
+// save after a commit writes every value back byte for byte.
+TEST_F(HiScoresTest, LoadKeepsStoredValuesAndTextsAndSavesThemBackUnchanged) {
+    struct Row {
+        std::string score, level, pad, floor, created, name;
+    };
+    const std::vector<Row> in_file = {
+        {"42", "3", "1", "2", "2026-01-01 10:00:00", "RANK 1"},
+        {"1234567890000", "9999", "5", "9", "2026-01-02T10:00:00.123+01:00", "ALEXANDRA LOVELACE-BYRON"},
+        {"987654321000", "12", "3", "4", "1 Jan", "\xc3\x89LAN"},
+        {"5000000000", "1", "1", "1", "2026-01-04 10:00:00", "\xe5\x90\x8d\xe5\x89\x8d"},
+        {"2.5", "1", "1", "1", "2026-01-05 10:00:00", "TAB\tINSIDE\x7f\x01"},
+        {"9000000000000", "1", "1", "1", "2026-01-06 10:00:00", "BIG"},
+        {"7", "1", "1", "1", "2026-01-07 10:00:00", "[HiScore9]"},
+        {"1000000000", "1", "1", "1", "2026-01-08 10:00:00", "A=B;C"},
+        {"3", "1", "1", "1", "2026-01-09 10:00:00", "NO_DATA"},
+        {"0.125", "1", "1", "1", "2026-01-10 10:00:00", "\xff\xfe"},
+    };
+    auto text_of = [](const std::vector<const Row*>& rows) {
+        std::string text;
+        for (size_t k = 0; k < rows.size(); ++k) {
+            const Row& r = *rows[k];
+            text += "[HiScore" + std::to_string(k + 1) + "]\r\nScore=" + r.score + "\r\nLevel=" + r.level +
+                    "\r\nPad=" + r.pad + "\r\nFloor=" + r.floor + "\r\nCreated=" + r.created +
+                    "\r\nName=" + r.name + "\r\n";
+        }
+        return text;
+    };
+    std::vector<const Row*> file_order;
+    for (const Row& r : in_file) file_order.push_back(&r);
+    spit(file("local"), text_of(file_order));
+    load_hiscores();
+    for (int n = 1; n <= 10; ++n) {
+        SCOPED_TRACE("entry " + std::to_string(n));
+        const Row& r = in_file[size_t(n - 1)];
+        EXPECT_EQ(eng_string_from_number(entry(n).score), r.score);
+        EXPECT_EQ(eng_string_from_number(entry(n).level), r.level);
+        EXPECT_EQ(eng_string_from_number(entry(n).start_pads), r.pad);
+        EXPECT_EQ(eng_string_from_number(entry(n).start_rows), r.floor);
+        EXPECT_EQ(entry(n).created, r.created);
+        EXPECT_EQ(entry(n).player_name, r.name);
+    }
+    commit(0, "");  // ranks below every stored score, out of the table
+    const std::vector<const Row*> ranked = {&in_file[5], &in_file[1], &in_file[2], &in_file[3], &in_file[7],
+                                            &in_file[0], &in_file[6], &in_file[8], &in_file[4], &in_file[9]};
+    eng_config_flush();
+    EXPECT_EQ(slurp(file("local")), text_of(ranked));
+    EXPECT_EQ(entry(11).score, 0) << "the new result fell out of the table";
+}
+
+// Whatever a table file holds, a load gives ten entries that rank and save;
+// only a number text that text to number cannot read becomes 0.
 TEST_F(HiScoresTest, LoadTakesAnyFileContentWithoutHarm) {
     std::string noise;
     for (unsigned k = 0; k < 300000; ++k) noise += static_cast<char>((k * 7919u + k / 13) & 0xFFu);
+    const std::string huge(400, '9');
     struct Case {
         const char* label;
         std::string text;
@@ -267,13 +322,13 @@ TEST_F(HiScoresTest, LoadTakesAnyFileContentWithoutHarm) {
         {"no such keys", "[HiScore1]\r\nPoints=5\r\n", 0, "NO_DATA"},
         {"score of letters", "[HiScore1]\r\nScore=lots\r\nName=A\r\n", 0, "A"},
         {"score with letters after it", "[HiScore1]\r\nScore=12abc\r\n", 12, "NO_DATA"},
-        {"score too large for a number", "[HiScore1]\r\nScore=" + std::string(400, '9') + "\r\n", 0,
+        {"negative score of ten digits", "[HiScore1]\r\nScore=-5000000000\r\n", -5000000000, "NO_DATA"},
+        {"score too large for a number", "[HiScore1]\r\nScore=" + huge + "\r\n", eng_string_to_number(huge),
          "NO_DATA"},
-        {"score beyond nine digits", "[HiScore1]\r\nScore=123456789012\r\n", 999999999, "NO_DATA"},
-        {"negative score beyond nine digits", "[HiScore1]\r\nScore=-5000000000\r\n", -999999999, "NO_DATA"},
         {"name with control bytes and high bytes", "[HiScore1]\r\nName=A\x01\x1b[2J\xc3\xa9\r\n", 0,
-         "A??[2J??"},
-        {"very long name", "[HiScore1]\r\nName=" + std::string(100000, 'W') + "\r\n", 0, "WWWWWWWWWW"},
+         "A\x01\x1b[2J\xc3\xa9"},
+        {"very long name", "[HiScore1]\r\nName=" + std::string(100000, 'W') + "\r\n", 0,
+         std::string(100000, 'W')},
         {"LF line ends", table_text({9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, "\n"), 9, "P1"},
     };
     for (const Case& c : cases) {
@@ -284,16 +339,6 @@ TEST_F(HiScoresTest, LoadTakesAnyFileContentWithoutHarm) {
         load_hiscores();
         EXPECT_EQ(entry(1).score, c.score1);
         EXPECT_EQ(entry(1).player_name, c.name1);
-        for (int n = 1; n <= 10; ++n) {
-            const HiScoreEntry& e = entry(n);
-            for (double v : {e.score, e.level, e.start_pads, e.start_rows}) {
-                EXPECT_TRUE(std::isfinite(v)) << "entry " << n;
-                EXPECT_LE(std::fabs(v), 999999999) << "entry " << n;
-            }
-            EXPECT_LE(e.player_name.size(), 10u);
-            EXPECT_LE(e.created.size(), 19u);
-            for (unsigned char ch : e.player_name + e.created) EXPECT_TRUE(ch >= 0x20 && ch < 0x7F);
-        }
         commit(5, "AFTER");  // ranking and saving go on as usual
         for (int n = 1; n < 10; ++n) EXPECT_GE(entry(n).score, entry(n + 1).score);
     }

@@ -1,9 +1,10 @@
 // HTTP downloads through the engine and the real device, against a small
 // server on loopback run by the test: the exact request bytes the server
-// receives, the body after the header block written to the file, and every
-// kind of bad reply (error status, close before any reply, a header block
-// that never ends, no status line, a body over the cap, a short body, a
-// server that never answers) leaving the target empty with no stray files.
+// receives, the body after the header block written to the file as sent
+// (whatever its Content-Length, chunks and compression kept), and every kind
+// of bad reply (error status, close before any reply, a header block that
+// never ends, no status line, a body over the cap, a server that never
+// answers) leaving the target empty with no stray files.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -170,12 +171,24 @@ TEST_F(HttpTest, SendsExactlyTheRequestAndKeepsTheBodyAfterTheHeaderBlock) {
     };
     const std::string table = "[HiScore1]\nScore=57\nName=KIM\n";
     const std::string binary("\0\x01\xff\r\n\r\n", 7);
+    const std::string chunked = "5\r\nhello\r\n0\r\n\r\nand after the last chunk";
+    const std::string gzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xcb\x48\xcd\xc9\xc9\x07\x00", 17);
     const Case cases[] = {
         {"reply with CR LF lines", kTablePath, "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" + table,
          table},
         {"reply with LF lines", kTablePath, "HTTP/1.0 200 OK\nServer: x\n\n" + table, table},
         {"body with a Content-Length", kTablePath, "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello",
          "hello"},
+        {"body longer than its Content-Length", kTablePath,
+         "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhelloworld", "helloworld"},
+        {"body shorter than its Content-Length", kTablePath,
+         "HTTP/1.0 200 OK\r\nContent-Length: 50\r\n\r\nabc", "abc"},
+        {"Content-Length over the cap", kTablePath, "HTTP/1.0 200 OK\r\nContent-Length: 1000000\r\n\r\nabc",
+         "abc"},
+        {"chunked body kept as sent", kTablePath,
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked, chunked},
+        {"compressed body kept as sent", kTablePath,
+         "HTTP/1.0 200 OK\r\nContent-Encoding: gzip\r\n\r\n" + gzip, gzip},
         {"empty body", kTablePath, "HTTP/1.0 200 OK\r\n\r\n", ""},
         {"binary body", kTablePath, "HTTP/1.0 200 OK\r\n\r\n" + binary, binary},
         {"path sent as built, dots and escapes kept", "/a/../b/./c%20d?name=A%26B&x=..",
@@ -217,8 +230,6 @@ TEST_F(HttpTest, BadRepliesLeaveTheFileEmpty) {
         {"no status line", {"[HiScore1]\r\nScore=99\r\n"}},
         {"body one byte over the cap", {"HTTP/1.0 200 OK\r\n\r\n" + at_cap + "y"}},
         {"body far over the cap", {"HTTP/1.0 200 OK\r\n\r\n" + std::string(1 << 20, 'z')}},
-        {"Content-Length over the cap", {"HTTP/1.0 200 OK\r\nContent-Length: 1000000\r\n\r\nabc"}},
-        {"body shorter than its Content-Length", {"HTTP/1.0 200 OK\r\nContent-Length: 50\r\n\r\nabc"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -235,6 +246,30 @@ TEST_F(HttpTest, BadRepliesLeaveTheFileEmpty) {
     LoopbackServer server(Script{"HTTP/1.0 200 OK\r\n\r\n" + at_cap});
     EXPECT_EQ(eng_http_get_to_file("127.0.0.1", kTablePath, server.port(), target()), 1);
     EXPECT_EQ(slurp(target()), at_cap);
+}
+
+// A target in a folder that does not exist: the request goes out all the
+// same, the body is dropped, and the result is that of the exchange.
+TEST_F(HttpTest, ReplyWithNowhereToGoIsDroppedAfterTheRequest) {
+    const fs::path gone = dir_ / "gone";
+    struct Case {
+        const char* label;
+        std::string reply;
+        int result;
+    };
+    const Case cases[] = {
+        {"whole reply", "HTTP/1.0 200 OK\r\n\r\n[Upload]\r\nOK=1\r\n", 1},
+        {"error page", "HTTP/1.0 404 Not Found\r\n\r\ngone", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        LoopbackServer server(Script{c.reply});
+        EXPECT_EQ(eng_http_get_to_file("127.0.0.1", kTablePath, server.port(), (gone / "reply.ini").string()),
+                  c.result);
+        EXPECT_EQ(server.request(), expected_request(kTablePath));
+        EXPECT_FALSE(fs::exists(gone));
+        EXPECT_EQ(files(), std::vector<std::string>{"reply.ini"});
+    }
 }
 
 TEST_F(HttpTest, InvalidHostOrPathFailsAtOnceWithoutTraffic) {

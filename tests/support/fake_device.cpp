@@ -230,6 +230,7 @@ int FakeDevice::http_get_to_file(const std::string& host, const std::string& pat
     http_requests.push_back({host, path, port, file});
     auto it = http_replies.find(host + path);
     if (it == http_replies.end()) return 0;
+    if (file.empty()) return 1;  // nowhere to keep the reply
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << it->second;
     out.close();

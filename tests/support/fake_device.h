@@ -53,7 +53,8 @@ public:
     std::map<std::string, int> reachable_hosts;  // host -> socket handed out
     // Scripted HTTP replies, keyed by host followed by the path
     // ("scores.example/hiscore/default.asp?get=1"): the body written into the
-    // file. A request without a reply fails and leaves the file as it is.
+    // file, or dropped when the engine passes no file. A request without a
+    // reply fails and leaves the file as it is.
     std::map<std::string, std::string> http_replies;
     int mouse_values[2] = {0, 0};
 
