@@ -18,7 +18,8 @@ namespace {
 // game has, low enough that a stray huge file cannot exhaust memory.
 constexpr std::uintmax_t kMaxMediaFile = 256u * 1024 * 1024;
 
-// Alpha at or below 0.05 counts as transparent for opaque drawing.
+// Alpha at or below 0.05 counts as transparent for opaque drawing: below 13
+// of 255 (12 / 255 is 0.047, 13 / 255 already 0.051).
 constexpr int kFaintAlpha = 13;
 
 std::string current_folder() {
@@ -131,7 +132,7 @@ SdlPictureRef SdlDevice::make_picture(const DecodedImage& image, int frame_w, in
         partial = image.rgba[i] != 0 && image.rgba[i] != 255;
     if (partial) {
         std::vector<std::uint8_t> cut = image.rgba;
-        for (size_t i = 3; i < cut.size(); i += 4) cut[i] = cut[i] <= kFaintAlpha ? 0 : 255;
+        for (size_t i = 3; i < cut.size(); i += 4) cut[i] = cut[i] < kFaintAlpha ? 0 : 255;
         pic->cutout = upload(cut);
         if (!pic->cutout) return nullptr;
     }
