@@ -57,8 +57,8 @@ TEST_F(GameAssetsTest, EveryRegisteredAssetLoadsFromTheGeneratedMedia) {
 // stays inside the box drawn around the text, or above the text below it.
 TEST_F(GameAssetsTest, TextsStayInsideTheirBoxes) {
     const fs::path media = TOVALEN_MEDIA_DIR;
-    const char* files[7] = {"", "font22grey.png", "font25blue.png", "font33red.png", "font33green.png", "",
-                            "font11white.png"};
+    const char* files[7] = {"", "font22grey.png", "font25blue.png", "font33red.png", "font33green.png",
+                            "", "font11white.png"};
     dev().set_color_key(0);
     for (int slot = 1; slot <= 6; ++slot)
         if (*files[slot]) dev().load_font((media / files[slot]).string(), slot);
@@ -102,7 +102,8 @@ TEST_F(GameAssetsTest, TextsStayInsideTheirBoxes) {
             for (int x = 0; x < 480; ++x) {
                 if (pixel(x, y) == 0) continue;
                 ++lit;
-                if (x < c.left || x >= c.right || y < c.top || y >= c.bottom) ++outside, low = std::max(low, y);
+                if (x < c.left || x >= c.right || y < c.top || y >= c.bottom)
+                    ++outside, low = std::max(low, y);
             }
         EXPECT_GT(lit, 20);
         EXPECT_EQ(outside, 0) << "lowest stray row " << low;
