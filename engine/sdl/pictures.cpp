@@ -18,7 +18,8 @@ namespace {
 // game has, low enough that a stray huge file cannot exhaust memory.
 constexpr std::uintmax_t kMaxMediaFile = 256u * 1024 * 1024;
 
-// Alpha at or below 0.05 counts as transparent for opaque drawing.
+// Alpha at or below 0.05 counts as transparent for opaque drawing: below 13
+// of 255 (12 / 255 is 0.047, 13 / 255 already 0.051).
 constexpr int kFaintAlpha = 13;
 
 std::string current_folder() {
@@ -98,8 +99,38 @@ bool decode_png(const std::vector<std::uint8_t>& bytes, DecodedImage& out) {
 void apply_colour_key(DecodedImage& image, int key) {
     if (key < 0) return;
     const std::uint8_t r = key & 0xFF, g = (key >> 8) & 0xFF, b = (key >> 16) & 0xFF;
-    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4)
-        if (image.rgba[i] == r && image.rgba[i + 1] == g && image.rgba[i + 2] == b) image.rgba[i + 3] = 0;
+    const int w = image.width, h = image.height;
+    std::vector<std::uint8_t>& px = image.rgba;
+    if (w <= 0 || h <= 0 || px.size() < size_t(w) * size_t(h) * 4) return;
+    bool keyed_any = false;
+    for (size_t i = 0; i < px.size(); i += 4)
+        if (px[i] == r && px[i + 1] == g && px[i + 2] == b) {
+            px[i + 3] = 0;
+            keyed_any = true;
+        }
+    if (!keyed_any) return;
+    // Smooth sampling mixes the colour of a transparent pixel into the edge
+    // of its opaque neighbours. A keyed pixel that touches the picture takes
+    // their mean colour, so a turned or zoomed edge fades out in the
+    // picture's own colour instead of the key's.
+    const std::vector<std::uint8_t> src = px;
+    auto at = [&](int x, int y) { return (size_t(y) * size_t(w) + size_t(x)) * 4; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = at(x, y);
+            if (src[i + 3] != 0) continue;
+            int sum[3] = {0, 0, 0}, n = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    const size_t j = at(nx, ny);
+                    if (src[j + 3] == 0) continue;
+                    for (int c = 0; c < 3; ++c) sum[c] += src[j + c];
+                    ++n;
+                }
+            for (int c = 0; c < 3; ++c) px[i + c] = std::uint8_t(n ? (sum[c] + n / 2) / n : 0);
+        }
 }
 
 SdlPictureRef SdlDevice::make_picture(const DecodedImage& image, int frame_w, int frame_h) {
@@ -131,7 +162,7 @@ SdlPictureRef SdlDevice::make_picture(const DecodedImage& image, int frame_w, in
         partial = image.rgba[i] != 0 && image.rgba[i] != 255;
     if (partial) {
         std::vector<std::uint8_t> cut = image.rgba;
-        for (size_t i = 3; i < cut.size(); i += 4) cut[i] = cut[i] <= kFaintAlpha ? 0 : 255;
+        for (size_t i = 3; i < cut.size(); i += 4) cut[i] = cut[i] < kFaintAlpha ? 0 : 255;
         pic->cutout = upload(cut);
         if (!pic->cutout) return nullptr;
     }

@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -276,6 +277,39 @@ TEST(MediaFonts, SixteenColumnsWithAGlyphForEveryPrintableByte) {
             EXPECT_NEAR(sum / weight, cw / 2.0, 1.0) << c;
         }
         EXPECT_TRUE(has_colour(p, 0));
+    }
+}
+
+// The number in a font's name is its character size: the capitals and
+// digits, outline and all, stand in that many top rows of their cells, or
+// text placed line under line runs into the next line.
+TEST(MediaFonts, CapitalsAndDigitsFitTheSizeInTheirName) {
+    const std::map<std::string, int> fonts = {{"font11white.png", 11},
+                                              {"font22grey.png", 22},
+                                              {"font25blue.png", 25},
+                                              {"font33red.png", 33},
+                                              {"font33green.png", 33}};
+    for (const auto& [name, size] : fonts) {
+        SCOPED_TRACE(name);
+        const Picture p = load_png(name);
+        ASSERT_TRUE(p.ok);
+        const int cw = p.w / 16, ch = p.h / 16;
+        int lowest = -1, tallest = 0;
+        for (int b = 0; b < 128; ++b) {
+            if (!std::isupper(b) && !std::isdigit(b)) continue;
+            int top = ch, bottom = -1;
+            for (int y = 0; y < ch; ++y)
+                for (int x = 0; x < cw; ++x) {
+                    const uint8_t* q = p.at((b % 16) * cw + x, (b / 16) * ch + y);
+                    if (q[0] || q[1] || q[2]) top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+            EXPECT_LT(bottom, size) << "'" << char(b) << "' reaches row " << bottom;
+            lowest = std::max(lowest, bottom);
+            tallest = std::max(tallest, bottom - top + 1);
+        }
+        // ... and fill most of them.
+        EXPECT_GE(tallest, size * 6 / 10);
+        std::printf("%s: glyphs up to row %d, %d rows tall\n", name.c_str(), lowest, tallest);
     }
 }
 

@@ -18,11 +18,11 @@ protected:
     }
 };
 
-// A 32 x 8 strip of four 8 x 8 red blocks whose alpha is 255, 128, 10 (below
-// 0.05) and 0, drawn over grey at each blend value.
+// A 40 x 8 strip of five 8 x 8 red blocks whose alpha is 255, 128, 13 (just
+// above 0.05), 12 (just below) and 0, drawn over grey at each blend value.
 TEST_F(DrawingTest, SpriteBlendFollowsTheConvention) {
-    write_bytes("strip.png", png_bytes(32, 8, [](int x, int) {
-                    const std::uint8_t alpha[4] = {255, 128, 10, 0};
+    write_bytes("strip.png", png_bytes(40, 8, [](int x, int) {
+                    const std::uint8_t alpha[5] = {255, 128, 13, 12, 0};
                     return Rgba{200, 0, 0, alpha[x / 8]};
                 }));
     dev().load_sprite("strip.png", 1);
@@ -30,23 +30,23 @@ TEST_F(DrawingTest, SpriteBlendFollowsTheConvention) {
 
     struct Case {
         double blend;
-        int red[4], green[4];
+        int red[5], green[5];
     };
     const Case cases[] = {
-        {0, {200, 200, 100, 100}, {0, 0, 100, 100}},        // opaque; faint pixels skipped
-        {-0.5, {150, 125, 102, 100}, {50, 75, 98, 100}},    // normal at half opacity
-        {-3, {200, 150, 104, 100}, {0, 50, 96, 100}},       // normal, opacity capped at 1
-        {0.5, {200, 150, 104, 100}, {100, 100, 100, 100}},  // additive at half
-        {2, {255, 200, 108, 100}, {100, 100, 100, 100}},    // additive, capped at 1
+        {0, {200, 200, 200, 100, 100}, {0, 0, 0, 100, 100}},          // opaque; faint pixels skipped
+        {-0.5, {150, 125, 103, 102, 100}, {50, 75, 97, 98, 100}},     // normal at half opacity
+        {-3, {200, 150, 105, 105, 100}, {0, 50, 95, 95, 100}},        // normal, opacity capped at 1
+        {0.5, {200, 150, 105, 105, 100}, {100, 100, 100, 100, 100}},  // additive at half
+        {2, {255, 200, 110, 109, 100}, {100, 100, 100, 100, 100}},    // additive, capped at 1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "blend " << c.blend);
         backdrop();
         dev().set_blend(c.blend);
         dev().draw_sprite(1, 100, 100);
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < 5; ++k)
             EXPECT_TRUE(rgb_near(104 + 8 * k, 104, bgr(c.red[k], c.green[k], c.green[k]))) << "block " << k;
-        EXPECT_TRUE(rgb_near(140, 104, kGrey)) << "nothing beside the sprite";
+        EXPECT_TRUE(rgb_near(150, 104, kGrey)) << "nothing beside the sprite";
     }
 }
 

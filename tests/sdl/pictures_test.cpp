@@ -145,5 +145,53 @@ TEST_F(PicturesTest, ColourKeyAppliesToPicturesWithoutAlpha) {
     EXPECT_EQ(pixel(5, 5), kGrey);
 }
 
+// Smooth sampling of a turned, zoomed sprite on black: the keyed pixels
+// around the shape must not tint its edge with the key colour. Checked on a
+// small keyed fixture and on the generated green gem (frame 3).
+TEST_F(PicturesTest, SmoothEdgesOfKeyedSpritesCarryNoKeyColour) {
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    img.width = 16;
+    img.height = 16;
+    img.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(16 * 16 * 3);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            std::uint8_t* p = &rgb[size_t(y * 16 + x) * 3];
+            const bool inside = x >= 4 && x < 12 && y >= 4 && y < 12;
+            p[0] = inside ? 0 : 255, p[1] = inside ? 200 : 2, p[2] = inside ? 0 : 255;
+        }
+    ASSERT_TRUE(png_image_write_to_file(&img, "square.png", 0, rgb.data(), 0, nullptr));
+
+    const struct {
+        const char* name;
+        fs::path file;
+        int frame;
+    } cases[] = {{"fixture", "square.png", 0}, {"generated gem", kMedia / "gems2.png", 3}};
+    dev().set_texture_filter(1);
+    dev().set_color_key(bgr(255, 2, 255));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dev().load_sprite_sheet(c.file.string(), 1, 16, 16);
+        ASSERT_TRUE(dev().sprite_loaded(1));
+        for (double angle : {0.0, 17.0, 45.0}) {
+            dev().set_blend(0);
+            dev().fill_rect(0, 0, 480, 320, 0);
+            dev().set_blend(-1);
+            dev().draw_sprite_frame_rotated(1, c.frame, 100, 100, angle, 3.7);
+            int tinted = 0, lit = 0;
+            for (int y = 70; y < 146; ++y)
+                for (int x = 70; x < 146; ++x) {
+                    const int v = pixel(x, y);
+                    const int r = v & 0xFF, g = (v >> 8) & 0xFF, b = (v >> 16) & 0xFF;
+                    lit += g > 40;
+                    tinted += r > g + 24 && b > g + 24;
+                }
+            EXPECT_GT(lit, 400) << "angle " << angle;
+            EXPECT_EQ(tinted, 0) << "angle " << angle;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sdltest

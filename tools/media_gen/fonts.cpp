@@ -3,6 +3,7 @@
 // monospaced face, centred in their cells, with a dark outline that keeps
 // them readable over any background. Black is the transparent key.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -12,19 +13,29 @@
 namespace media {
 namespace {
 
+// The number in a font's name is its character size: cells are that wide,
+// and the capitals and digits, outline included, stand in the rows
+// band_top to band_top + band_rows - 1 of that many top rows. The bands
+// leave room for where the screens put text: font 11 sits two rows down
+// inside the score box's frame, font 22 fits, shadow and all, into the value
+// boxes it is drawn 10 rows down in, and the 33 fonts keep clear of the
+// next menu item 35 rows below. The cell's rows below the band hold the
+// descenders of small letters.
 struct FontStyle {
     const char* file;
     int cell_w, cell_h;
+    int band_top, band_rows;
+    int ink_w;  // widest glyph, outline included
     int top, bottom, outline;  // 0xRRGGBB
     float outline_radius;
 };
 
 const FontStyle kFonts[] = {
-    {"font11white.png", 11, 16, 0xFFFFFF, 0xD0DCE8, 0x1C2430, 1.0f},
-    {"font22grey.png", 22, 28, 0xEEEEEE, 0x9AA2AA, 0x16181A, 1.5f},
-    {"font25blue.png", 25, 30, 0xB0DCFF, 0x2F6EFF, 0x061434, 1.6f},
-    {"font33red.png", 33, 40, 0xFFB0A0, 0xE02418, 0x3A0604, 2.0f},
-    {"font33green.png", 33, 40, 0xC8FFA8, 0x1EB42E, 0x04300A, 2.0f},
+    {"font11white.png", 11, 16, 2, 9, 11, 0xFFFFFF, 0xD0DCE8, 0x1C2430, 1.0f},
+    {"font22grey.png", 22, 28, 0, 16, 18, 0xEEEEEE, 0x9AA2AA, 0x16181A, 1.5f},
+    {"font25blue.png", 25, 30, 0, 22, 22, 0xB0DCFF, 0x2F6EFF, 0x061434, 1.6f},
+    {"font33red.png", 33, 40, 0, 30, 26, 0xFFB0A0, 0xE02418, 0x3A0604, 2.0f},
+    {"font33green.png", 33, 40, 0, 30, 26, 0xC8FFA8, 0x1EB42E, 0x04300A, 2.0f},
 };
 
 // Bytes drawn: printable ASCII and the printable Latin-1 range, which maps
@@ -36,27 +47,38 @@ bool make_font(const std::string& dir, const FontFace& face, const FontStyle& st
     const float r = st.outline_radius;
     const int pad = int(std::ceil(r));
 
-    // Largest size whose capitals fill about 78 percent of the cell's height,
-    // then as wide as the cell allows (up to a quarter wider than the face),
-    // so that the wide cells of the large fonts do not look gappy.
-    int px = 4;
-    for (int s = 4; s < 80; ++s) {
-        if (face.cap_height(s) + 2 * pad > int(std::lround(H * 0.78f))) break;
-        px = s;
-    }
+    // The capitals' and digits' reach above and below the baseline.
+    auto reach = [&](int s, int xs, int& above, int& below) {
+        above = below = 0;
+        for (int b = 0; b < 128; ++b) {
+            if (!std::isupper(b) && !std::isdigit(b)) continue;
+            const Glyph g = face.glyph(unsigned(b), s, xs);
+            above = std::max(above, g.top);
+            below = std::max(below, g.rows - g.top);
+        }
+    };
     auto widest = [&](int s, int xs) {
         int w = 0;
         for (int b = 33; b <= 126; ++b) w = std::max(w, face.glyph(b, s, xs).width);
         return w;
     };
-    while (px > 4 && widest(px, 0) + 2 * pad > W) --px;
+    // The largest size whose capitals and digits fill the band, then as
+    // wide as the ink width allows (up to a half wider than the face), so
+    // that the wide cells do not look gappy.
+    int px = 4, above = 0, below = 0;
+    for (int s = 4; s < 80; ++s) {
+        int a = 0, b = 0;
+        reach(s, 0, a, b);
+        if (a + b + 2 * pad > st.band_rows || widest(s, 0) + 2 * pad > std::min(W, st.ink_w)) break;
+        px = s;
+    }
     int xs = px;
-    while (xs + 1 <= px * 5 / 4 && widest(px, xs + 1) + 2 * pad <= W) ++xs;
+    while (xs + 1 <= px * 3 / 2 && widest(px, xs + 1) + 2 * pad <= std::min(W, st.ink_w)) ++xs;
+    reach(px, xs, above, below);
 
-    // One baseline for all cells so that text lines up: the capitals sit
-    // centred, a pixel high to leave room for descenders.
+    // One baseline for all cells so that text lines up.
     const int cap = face.cap_height(px);
-    const int baseline = int(std::lround((H + cap) * 0.5f)) - 1;
+    const int baseline = st.band_top + pad + above;
 
     Canvas cv(W * 16, H * 16);
     const Colour top = rgb(st.top), bottom = rgb(st.bottom), outline = rgb(st.outline);
