@@ -6,8 +6,13 @@
 #
 # Usage: scripts/measure_pacing.sh [path/to/tovalen] [seconds] [--play]
 #   seconds  length of the measured stretch (default 10), after 3 s of loading
-#   --play   press START first and measure during play instead of the title
-# The game writes the time of each shown frame to TOVALEN_FRAME_LOG.
+#   --play   press START, then press again so that the gems fall, and measure
+#            during falling play instead of the title; a press every 1.5 s
+#            restarts the fall after a lost pad (and a new game after the
+#            last one)
+# The game writes the time of each shown frame to TOVALEN_FRAME_LOG. Any
+# program that writes the same log can be measured (scripts/bench_vs_bare.sh
+# measures the bare loop of bench/ so): GAME_WINDOW names its window.
 set -u
 
 REPO=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,9 +34,15 @@ export TOVALEN_FRAME_LOG="$WORK/frames.log"
 start_game
 sleep 3
 SKIP=3
+press() { xdotool mousemove --window "$WID" 240 190 mousedown 1 sleep 0.05 mouseup 1; }
+CLICKER=""
 if [ "$PLAY" = 1 ]; then
-    xdotool mousemove --window "$WID" 240 190 mousedown 1 sleep 0.05 mouseup 1
-    sleep 2
+    press  # START: a new game waits behind GET READY
+    sleep 1
+    press  # the fall begins
+    (while sleep 1.5; do press; done) >/dev/null 2>&1 &
+    CLICKER=$!
+    sleep 1
     SKIP=5
 fi
 
@@ -43,6 +54,12 @@ sleep "$SECONDS_TO_MEASURE"
 t1=$(date +%s%N)
 c1=$(cpu_ticks)
 rss=$(awk '/VmRSS/ { print $2 " " $3 }' "/proc/$GAME_PID/status")
+# When the process started, in ns of the monotonic clock (both count from boot).
+started_ns=$(awk -v hz="$(getconf CLK_TCK)" '{ printf "%.0f", $22 / hz * 1e9 }' "/proc/$GAME_PID/stat")
+if [ -n "$CLICKER" ]; then
+    kill "$CLICKER"
+    wait "$CLICKER" 2>/dev/null
+fi
 
 # End the game as a player would, so that it writes out its frame log.
 xdotool windowfocus "$WID" 2>/dev/null
@@ -52,11 +69,13 @@ expect_exit_0 "Escape"
 
 hz=$(getconf CLK_TCK)
 awk -v cpu=$((c1 - c0)) -v hz="$hz" -v wall_ns=$((t1 - t0)) -v skip="$SKIP" -v len="$SECONDS_TO_MEASURE" \
-    -v rss="$rss" -v mode="$([ "$PLAY" = 1 ] && echo play || echo title)" '
+    -v rss="$rss" -v started="$started_ns" -v mode="$([ "$PLAY" = 1 ] && echo play || echo title)" '
     # Each line: when pacing released the frame, when its present returned.
     # The shown frames are the second column; the first shows how exactly
     # the deadlines themselves were met.
     NR == 1 { first = $2 }
+    # The splash, 72 loading frames, then the first title frame.
+    NR == 74 { title = $2 }
     {
         t = ($2 - first) / 1e9
         if (t < skip || t > skip + len) next
@@ -91,4 +110,5 @@ awk -v cpu=$((c1 - c0)) -v hz="$hz" -v wall_ns=$((t1 - t0)) -v skip="$SKIP" -v l
         printf "late frames:     %d (shown interval above 1.5 periods)\n", late + 0
         printf "CPU:             %.1f %% of one core (%.2f s in %.2f s)\n", 100 * (cpu / hz) / (wall_ns / 1e9), cpu / hz, wall_ns / 1e9
         printf "resident memory: %s\n", rss
+        printf "start-up:        first title frame %.3f s after the start (72 loading frames: %.3f s)\n", (title - started) / 1e9, 72 / 60
     }' "$WORK/frames.log"

@@ -4,8 +4,6 @@
 #include "engine/sdl/sdl_device.h"
 
 #include <physfs.h>
-#include <sched.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,33 +14,13 @@
 #include <filesystem>
 
 #include "engine/engine.h"
+#include "engine/sdl/pacing.h"
 
 namespace {
-
-std::int64_t now_ns() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<std::int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-}
 
 bool env_is(const char* name, const char* value) {
     const char* v = std::getenv(name);
     return v && std::strcmp(v, value) == 0;
-}
-
-// Sleeps until the absolute time `deadline` (CLOCK_MONOTONIC): the kernel
-// sleep ends about a millisecond early and the rest is spent yielding, so the
-// deadline is met to a few microseconds without a busy loop before that last
-// millisecond.
-void sleep_until(std::int64_t deadline) {
-    constexpr std::int64_t kSpinNs = 1000000;
-    std::int64_t wake = deadline - kSpinNs;
-    if (wake > now_ns()) {
-        timespec ts{static_cast<time_t>(wake / 1000000000LL), static_cast<long>(wake % 1000000000LL)};
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-        }
-    }
-    while (now_ns() < deadline) sched_yield();
 }
 
 SDL_Color colour_of(int c, Uint8 alpha) {
@@ -108,7 +86,7 @@ SdlDevice::SdlDevice() : sprites_(kSpriteSlots), fonts_(kFontSlots), sounds_(kSo
         rng_.seed(static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 10)));
     } else {
         std::random_device rd;
-        rng_.seed(rd() ^ static_cast<std::uint32_t>(now_ns()));
+        rng_.seed(rd() ^ static_cast<std::uint32_t>(monotonic_ns()));
     }
 }
 
@@ -200,7 +178,7 @@ void SdlDevice::open_window(const std::string& title, int width, int height, int
 
     if (!PHYSFS_isInit() && PHYSFS_init(nullptr)) physfs_started_ = true;
     schedule_origin_ns_ = -1;
-    last_frame_end_ns_ = now_ns();
+    last_frame_end_ns_ = monotonic_ns();
 }
 
 void SdlDevice::set_display(int width, int height, int fullscreen) {
@@ -220,7 +198,7 @@ void SdlDevice::set_frame_rate(int fps) {
 }
 
 void SdlDevice::pace_frame() {
-    const std::int64_t now = now_ns();
+    const std::int64_t now = monotonic_ns();
     auto deadline = [&] { return schedule_origin_ns_ + schedule_frame_ * 1000000000LL / frame_rate_; };
     // After a pause (a slow load, a sleep, an inactive window) start a new
     // schedule rather than rush through the missed frames.
@@ -228,7 +206,7 @@ void SdlDevice::pace_frame() {
         schedule_origin_ns_ = now;
         schedule_frame_ = 0;
     }
-    if (pacing_) sleep_until(deadline());
+    if (pacing_) sleep_until_ns(deadline());
     ++schedule_frame_;
 }
 
@@ -237,9 +215,9 @@ void SdlDevice::end_frame() {
     // Pacing before the present keeps the shown frames evenly spaced whatever
     // the drawing of each frame cost.
     pace_frame();
-    const std::int64_t paced = now_ns();
+    const std::int64_t paced = monotonic_ns();
     SDL_RenderPresent(renderer_);
-    const std::int64_t now = now_ns();
+    const std::int64_t now = monotonic_ns();
     frame_time_ms_ = (now - last_frame_end_ns_) / 1e6;
     last_frame_end_ns_ = now;
     if (frame_log_)
@@ -322,7 +300,7 @@ void SdlDevice::wait_while_inactive() {
         }
     }
     schedule_origin_ns_ = -1;
-    last_frame_end_ns_ = now_ns();
+    last_frame_end_ns_ = monotonic_ns();
 }
 
 void SdlDevice::set_texture_filter(int smooth) {

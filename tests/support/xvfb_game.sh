@@ -4,7 +4,9 @@
 #   xvfb_game_begin NAME TOOL...   checks the tools, makes $WORK, starts Xvfb
 #                                  on a free display, points the documents
 #                                  folder at $WORK/docs, silences the audio
-#   start_game                     starts $GAME, sets GAME_PID and WID
+#   start_game                     starts $GAME, sets GAME_PID and WID (the
+#                                  window named by the pattern $GAME_WINDOW,
+#                                  "^Tovalen$" unless set)
 #   expect_exit_0 WHAT             waits up to 5 s for the end, checks code 0
 #   fail MESSAGE                   prints FAIL and the game's last output
 #
@@ -59,12 +61,12 @@ start_game() {
     GAME_PID=$!
     WID=""
     for _ in $(seq 100); do
-        WID=$(xdotool search --name '^Tovalen$' 2>/dev/null | head -n1)
+        WID=$(xdotool search --name "${GAME_WINDOW:-^Tovalen\$}" 2>/dev/null | head -n1)
         [ -n "$WID" ] && break
         kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window opened"
         sleep 0.1
     done
-    [ -n "$WID" ] || fail "no window named Tovalen"
+    [ -n "$WID" ] || fail "no window named ${GAME_WINDOW:-Tovalen}"
 }
 
 expect_exit_0() {
