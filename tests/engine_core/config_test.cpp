@@ -2,11 +2,12 @@
 // documents folder: the exact text written, the file's own order and letter
 // case kept, what is dropped on a rewrite, no rewrite without a change, and a
 // failed write that leaves the old file whole.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -95,6 +96,67 @@ TEST_F(ConfigTest, ParseToleratesAndRewriteDropsWhatWasNotKept) {
     EXPECT_EQ(slurp(path),
               "[Audio]\r\nSound=0.9\r\nKey=a=b\r\nSound=0.1\r\n"
               "[Setting1]\r\nServer=host.example\r\n");
+}
+
+// The same file as a text editor may save it: every form reads the same, and
+// the rewrite is the one form the game writes.
+struct SavedFormCase {
+    const char* label;
+    std::string bytes;
+};
+
+std::string utf16(const std::string& ascii, bool little_endian) {
+    std::string out = little_endian ? "\xFF\xFE" : "\xFE\xFF";
+    for (char c : ascii) out += little_endian ? std::string{c, '\0'} : std::string{'\0', c};
+    return out;
+}
+
+const std::string kEditedFile =
+    "[Audio]\r\nSound=0.7\r\n\r\n[Setting1]\r\nLevel=42\r\nServer=host.example\r\n";
+
+class SavedFormTest : public ConfigTest, public ::testing::WithParamInterface<SavedFormCase> {};
+
+TEST_P(SavedFormTest, ReadsTheSameAndIsRewrittenWithCrLf) {
+    const std::string path = file();
+    spit(path, GetParam().bytes);
+    eng_config_open(path);
+    EXPECT_EQ(eng_config_read("Audio", "Sound", "NO_DATA"), "0.7");
+    EXPECT_EQ(eng_config_read("Setting1", "Level", "NO_DATA"), "42");
+    EXPECT_EQ(eng_config_read("Setting1", "Server", "NO_DATA"), "host.example");
+    eng_config_write("Audio", "Music", "0.2");
+    eng_config_flush();
+    EXPECT_EQ(slurp(path),
+              "[Audio]\r\nSound=0.7\r\nMusic=0.2\r\n[Setting1]\r\nLevel=42\r\nServer=host.example\r\n");
+}
+
+std::string with_line_ends(const char* end) {
+    std::string text = kEditedFile;
+    for (size_t k = text.find("\r\n"); k != std::string::npos; k = text.find("\r\n", k + std::strlen(end)))
+        text.replace(k, 2, end);
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editors, SavedFormTest,
+    ::testing::Values(SavedFormCase{"cr_lf", kEditedFile}, SavedFormCase{"lf", with_line_ends("\n")},
+                      SavedFormCase{"cr", with_line_ends("\r")},
+                      SavedFormCase{"cr_without_last_line_end",
+                                    with_line_ends("\r").substr(0, kEditedFile.size() - 7)},
+                      SavedFormCase{"utf8_mark_and_cr", "\xEF\xBB\xBF" + with_line_ends("\r")},
+                      SavedFormCase{"utf16_little_endian", utf16(kEditedFile, true)},
+                      SavedFormCase{"utf16_big_endian_lf", utf16(with_line_ends("\n"), false)},
+                      SavedFormCase{"utf16_odd_last_byte", utf16(kEditedFile, true) + "x"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Beyond ASCII a UTF-16 file becomes the same text in UTF-8; a lone half of a
+// surrogate pair becomes U+FFFD.
+TEST_F(ConfigTest, Utf16TextBeyondAsciiIsKeptAsUtf8) {
+    const std::string path = file();
+    // "[A]", "k=" and e-acute, the euro sign, U+1F600 as a pair, a lone half, "!".
+    const char bytes[] = "\xFF\xFE[\0A\0]\0\n\0k\0=\0\xE9\0\xAC\x20=\xD8\x00\xDE\x00\xD8!\0\n\0";
+    spit(path, std::string(bytes, sizeof bytes - 1));
+    eng_config_open(path);
+    EXPECT_EQ(eng_config_read("A", "k", "NO_DATA"), "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xEF\xBF\xBD!");
 }
 
 TEST_F(ConfigTest, EmptyValueReadsAsMissingAndIsWrittenWithoutValue) {
