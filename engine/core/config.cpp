@@ -16,10 +16,11 @@
 // - Duplicates: the first key of a name in a section wins, for reading and for
 //   writing; a section named twice is searched in file order, and a new key
 //   goes to the first of them. The later duplicates stay in the file untouched.
-// - Writing back: the text goes whole to "<file>.tmp" in the same folder, is
-//   synced, then renamed over the file, so a crash or a full disk leaves either
-//   the old file or the new one, never half of one. When the temporary file
-//   cannot be written, the old file stays as it was.
+// - Writing back: the text goes whole to a temporary file of a fresh name in
+//   the same folder ("<file>.tmp-" and six letters), is synced, then renamed
+//   over the file, so a crash or a full disk leaves either the old file or the
+//   new one, never half of one. When the temporary file cannot be written, the
+//   old file stays as it was and the temporary one is removed.
 // - Only a real change is written: writing the value a key already holds is no
 //   change. The title menu saves every frame, and that must not mean a disk
 //   write every frame.
@@ -230,12 +231,19 @@ bool replace_file(const std::string& path, const std::string& text) {
         const auto real = std::filesystem::canonical(path, ec);
         if (!ec) target = real.string();
     }
-    const std::string temporary = target + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // A fresh name of our own, so nothing already there (a folder, another's
+    // file, what a crash left) can stand in the way.
+    std::string temporary = target + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(&temporary[0], O_CLOEXEC);
     if (fd < 0) return false;
     struct stat old_file;
-    if (::stat(target.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode))
+    if (::stat(target.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode)) {
         (void)::fchmod(fd, old_file.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);  // read back: a new file gets the usual mode, not 0600
+        ::umask(mask);
+        (void)::fchmod(fd, 0666 & ~mask);
+    }
     bool ok = write_all(fd, text) && ::fsync(fd) == 0;
     if (::close(fd) != 0) ok = false;
     if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) ok = false;

@@ -1,11 +1,13 @@
 // The configuration (INI) layer against real files in the test's own
 // documents folder: the exact text written, the file's own order and letter
-// case kept, what is dropped on a rewrite, no rewrite without a change, and a
-// failed write that leaves the old file whole.
+// case kept, what is dropped on a rewrite, no rewrite without a change, a
+// failed write that leaves the old file whole, and the files text
+// editors save read alike.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,10 +15,12 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "tests/support/fake_device.h"
 #include "tests/support/text_files.h"
+#include "tests/support/write_limits.h"
 
 namespace {
 
@@ -27,6 +31,15 @@ protected:
     std::string folder() const { return std::getenv("XDG_DOCUMENTS_DIR"); }
     std::string file(const char* name = "/tovalen.ini") const { return folder() + name; }
 };
+
+// The names in the test's folder.
+std::vector<std::string> names_in(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 TEST_F(ConfigTest, NewFileTakesTheWritesInOrderWithCrLf) {
     const std::string path = file();
@@ -46,7 +59,7 @@ TEST_F(ConfigTest, NewFileTakesTheWritesInOrderWithCrLf) {
     EXPECT_EQ(eng_config_read("Setting1", "level", "NO_DATA"), "5");
     EXPECT_EQ(eng_config_read("Setting1", "Missing", "NO_DATA"), "NO_DATA");
     EXPECT_EQ(eng_config_read("Setting2", "Level", "NO_DATA"), "NO_DATA");
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(names_in(folder()), std::vector<std::string>{"tovalen.ini"}) << "no temporary file left";
 }
 
 TEST_F(ConfigTest, FileKeepsItsOrderCaseAndUnusedParts) {
@@ -234,20 +247,25 @@ TEST_F(ConfigTest, ReopeningTheSameFileReadsItOnlyWhenItChangedOnDisk) {
     EXPECT_EQ(eng_config_read("A", "k", "NO_DATA"), "NO_DATA");
 }
 
-TEST_F(ConfigTest, FailedWriteLeavesTheOldFileIntact) {
+TEST_F(ConfigTest, FailedWriteLeavesTheOldFileIntactAndNothingBehind) {
     const std::string path = file();
     const std::string old_text = "[Audio]\r\nSound=0.8\r\n";
     spit(path, old_text);
-    // A folder in the temporary file's place makes the write fail, also for root.
-    fs::create_directory(path + ".tmp");
     eng_config_open(path);
     eng_config_write("Audio", "Sound", "0.1");
-    eng_config_flush();
+    {
+        const FileSizeLimit full_disk(8);  // the new text does not fit, also for root
+        eng_config_flush();
+    }
     EXPECT_EQ(slurp(path), old_text);
+    EXPECT_EQ(names_in(folder()), std::vector<std::string>{"tovalen.ini"}) << "no temporary file left";
     EXPECT_EQ(eng_config_read("Audio", "Sound", "NO_DATA"), "0.1") << "the data stays in memory";
-    eng_config_open(file("/other.ini"));
+    {
+        const FileSizeLimit full_disk(8);
+        eng_config_open(file("/other.ini"));
+    }
     EXPECT_EQ(slurp(path), old_text);
-    EXPECT_TRUE(fs::is_directory(path + ".tmp"));
+    EXPECT_EQ(names_in(folder()), std::vector<std::string>{"tovalen.ini"});
 
     // A file whose folder is missing: nothing reaches the disk, nothing breaks.
     const std::string nowhere = folder() + "/missing/tovalen.ini";
@@ -256,6 +274,27 @@ TEST_F(ConfigTest, FailedWriteLeavesTheOldFileIntact) {
     eng_config_open(nowhere);
     EXPECT_FALSE(fs::exists(folder() + "/missing"));
     EXPECT_EQ(eng_config_read("Audio", "Sound", "NO_DATA"), "NO_DATA");
+}
+
+// Whatever stands where an earlier save might have put its temporary file
+// (a folder, another's file) does not stop the save, and is left alone.
+TEST_F(ConfigTest, StrayTemporaryNamesDoNotBlockTheWrite) {
+    const std::string path = file();
+    fs::create_directory(path + ".tmp");
+    spit(path + ".tmp-keep", "someone else's");
+    eng_config_open(path);
+    eng_config_write("Audio", "Sound", "0.1");
+    eng_config_flush();
+    EXPECT_EQ(slurp(path), "[Audio]\r\nSound=0.1\r\n");
+    EXPECT_EQ(names_in(folder()),
+              (std::vector<std::string>{"tovalen.ini", "tovalen.ini.tmp", "tovalen.ini.tmp-keep"}));
+    EXPECT_EQ(slurp(path + ".tmp-keep"), "someone else's");
+    // A new file gets the usual mode of a new file, not a temporary one's.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    struct stat info;
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666u & ~mask);
 }
 
 TEST_F(ConfigTest, RewriteKeepsTheFileMode) {

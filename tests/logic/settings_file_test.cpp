@@ -14,6 +14,7 @@
 
 #include "tests/support/game_fixture.h"
 #include "tests/support/text_files.h"
+#include "tests/support/write_limits.h"
 
 namespace {
 
@@ -132,15 +133,16 @@ TEST_F(SettingsFileTest, VolumeIsWrittenInTenSignificantDigits) {
 TEST_F(SettingsFileTest, FileThatCannotBeWrittenStaysAsItWas) {
     const std::string old_text = AUDIO + "[Setting1]\r\nLevel=3\r\n" + SET1_TAIL + "Streak=7\r\n";
     spit(path(), old_text);
-    // A folder where the new text would first go makes every write fail, also for root.
-    fs::create_directory(path() + ".tmp");
     load_settings();
     game_state().sound_volume = 0.1;
     set1().start_level = 60;
-    save_settings();
-    eng_config_flush();
-    EXPECT_EQ(slurp(path()), old_text);
-    load_settings();  // the failed write is retried, then the file read afresh
+    {
+        const FileSizeLimit full_disk(16);  // the new text does not fit, also for root
+        save_settings();
+        eng_config_flush();
+        EXPECT_EQ(slurp(path()), old_text);
+        load_settings();  // the failed write is retried, then the file read afresh
+    }
     EXPECT_EQ(slurp(path()), old_text);
     EXPECT_EQ(set1().start_level, 3);
     EXPECT_EQ(game_state().sound_volume, 0.5);
