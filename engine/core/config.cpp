@@ -20,7 +20,8 @@
 //   the same folder ("<file>.tmp-" and six letters), is synced, then renamed
 //   over the file, so a crash or a full disk leaves either the old file or the
 //   new one, never half of one. When the temporary file cannot be written, the
-//   old file stays as it was and the temporary one is removed.
+//   old file stays as it was and the temporary one is removed. A file the user
+//   may not write is never replaced.
 // - Only a real change is written: writing the value a key already holds is no
 //   change. The title menu saves every frame, and that must not mean a disk
 //   write every frame.
@@ -231,6 +232,9 @@ bool replace_file(const std::string& path, const std::string& text) {
         const auto real = std::filesystem::canonical(path, ec);
         if (!ec) target = real.string();
     }
+    // The rename would replace the file whatever its mode: a file the user
+    // made read-only (or may not write for another reason) stays as it is.
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) return false;
     // A fresh name of our own, so nothing already there (a folder, another's
     // file, what a crash left) can stand in the way.
     std::string temporary = target + ".tmp-XXXXXX";

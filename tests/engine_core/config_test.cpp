@@ -1,8 +1,8 @@
 // The configuration (INI) layer against real files in the test's own
 // documents folder: the exact text written, the file's own order and letter
 // case kept, what is dropped on a rewrite, no rewrite without a change, a
-// failed write that leaves the old file whole, and the files text
-// editors save read alike.
+// failed write that leaves the old file whole, a file the user may not write
+// left alone, and the files text editors save read alike.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -295,6 +295,38 @@ TEST_F(ConfigTest, StrayTemporaryNamesDoNotBlockTheWrite) {
     struct stat info;
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0666u & ~mask);
+}
+
+// A file the user made read-only is theirs: no save replaces it, while a
+// writable file beside it is saved as usual. Run as a user that file modes
+// bind (root may write every file, so for root the file is not read-only).
+TEST_F(ConfigTest, FileTheUserMayNotWriteIsLeftUntouched) {
+    const std::string locked = file(), open_file = file("/other.ini");
+    const std::string old_text = "[Audio]\r\nSound=0.8\r\n";
+    spit(locked, old_text);
+    spit(open_file, "[A]\r\nk=1\r\n");
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(open_file.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(folder().c_str(), 0777), 0);  // the folder is the user's to write in
+    struct stat before;
+    ASSERT_EQ(::stat(locked.c_str(), &before), 0);
+    const UnprivilegedRun run = run_as_unprivileged_user([&] {
+        eng_config_open(locked);
+        eng_config_write("Audio", "Sound", "0.1");
+        eng_config_open(open_file);  // writes what changed in the first
+        eng_config_write("A", "k", "2");
+        eng_config_flush();
+        eng_config_open(locked);  // and tries again
+    });
+    if (run == UnprivilegedRun::impossible) GTEST_SKIP() << "no user without root's rights to run as";
+    ASSERT_EQ(run, UnprivilegedRun::ran);
+    EXPECT_EQ(slurp(open_file), "[A]\r\nk=2\r\n") << "the same save where it may write";
+    EXPECT_EQ(slurp(locked), old_text);
+    struct stat after;
+    ASSERT_EQ(::stat(locked.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+    EXPECT_EQ(after.st_mode & 0777, 0444u);
+    EXPECT_EQ(names_in(folder()), (std::vector<std::string>{"other.ini", "tovalen.ini"}));
 }
 
 TEST_F(ConfigTest, RewriteKeepsTheFileMode) {
