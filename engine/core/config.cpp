@@ -6,6 +6,9 @@
 //   them in; a write changes only the value. A key the data lacks goes to the
 //   end of its section, a section it lacks to the end of the file. What the
 //   game does not use stays where it is.
+// - Reading takes lines ended by CR LF, LF or CR alone, skips a UTF-8
+//   byte-order mark, and reads a UTF-16 file with its mark (either byte order)
+//   as the same text. Writing is always one way: lines ended by CR LF.
 // - Comment lines (";"), blank lines and lines without a value (no "=", or
 //   nothing after it) are dropped when the file is parsed, so they are not
 //   written back. A key written with an empty value is written as "key=" and
@@ -13,10 +16,12 @@
 // - Duplicates: the first key of a name in a section wins, for reading and for
 //   writing; a section named twice is searched in file order, and a new key
 //   goes to the first of them. The later duplicates stay in the file untouched.
-// - Writing back: the text goes whole to "<file>.tmp" in the same folder, is
-//   synced, then renamed over the file, so a crash or a full disk leaves either
-//   the old file or the new one, never half of one. When the temporary file
-//   cannot be written, the old file stays as it was.
+// - Writing back: the text goes whole to a temporary file of a fresh name in
+//   the same folder ("<file>.tmp-" and six letters), is synced, then renamed
+//   over the file, so a crash or a full disk leaves either the old file or the
+//   new one, never half of one. When the temporary file cannot be written, the
+//   old file stays as it was and the temporary one is removed. A file the user
+//   may not write is never replaced.
 // - Only a real change is written: writing the value a key already holds is no
 //   change. The title menu saves every frame, and that must not mean a disk
 //   write every frame.
@@ -104,17 +109,62 @@ std::string trimmed(const std::string& s) {
     return s.substr(from, to - from);
 }
 
-std::vector<ConfigSection> parse(const std::string& text) {
+void append_utf8(std::string& out, unsigned c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The file's text without its byte-order mark. A text editor may save the
+// file as UTF-16 (with a mark, in either byte order); it is read as the same
+// text in UTF-8, which for the game's ASCII keys and values is that ASCII.
+std::string without_byte_order_mark(const std::string& bytes) {
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return bytes.substr(3);
+    const bool little = bytes.compare(0, 2, "\xFF\xFE") == 0;
+    if (!little && bytes.compare(0, 2, "\xFE\xFF") != 0) return bytes;
+    auto unit = [&](size_t k) {
+        const unsigned first = static_cast<unsigned char>(bytes[k]),
+                       second = static_cast<unsigned char>(bytes[k + 1]);
+        return little ? first | second << 8 : first << 8 | second;
+    };
+    std::string text;
+    for (size_t k = 2; k + 1 < bytes.size(); k += 2) {
+        unsigned c = unit(k);
+        if (c >= 0xD800 && c < 0xDC00 && k + 3 < bytes.size()) {
+            const unsigned low = unit(k + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                k += 2;
+            }
+        }
+        if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;  // half of a pair, alone
+        append_utf8(text, c);
+    }
+    return text;
+}
+
+// Lines end with CR LF, LF or CR alone, whichever the editor wrote.
+std::vector<ConfigSection> parse(const std::string& bytes) {
+    const std::string text = without_byte_order_mark(bytes);
     std::vector<ConfigSection> sections;
     size_t pos = 0;
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;  // UTF-8 byte order mark
     while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
+        size_t end = text.find_first_of("\r\n", pos);
         if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        line = trimmed(line);
+        std::string line = trimmed(text.substr(pos, end - pos));
+        pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[') {
             const size_t close = line.find(']');
@@ -182,12 +232,22 @@ bool replace_file(const std::string& path, const std::string& text) {
         const auto real = std::filesystem::canonical(path, ec);
         if (!ec) target = real.string();
     }
-    const std::string temporary = target + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // The rename would replace the file whatever its mode: a file the user
+    // made read-only (or may not write for another reason) stays as it is.
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) return false;
+    // A fresh name of our own, so nothing already there (a folder, another's
+    // file, what a crash left) can stand in the way.
+    std::string temporary = target + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(&temporary[0], O_CLOEXEC);
     if (fd < 0) return false;
     struct stat old_file;
-    if (::stat(target.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode))
+    if (::stat(target.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode)) {
         (void)::fchmod(fd, old_file.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);  // read back: a new file gets the usual mode, not 0600
+        ::umask(mask);
+        (void)::fchmod(fd, 0666 & ~mask);
+    }
     bool ok = write_all(fd, text) && ::fsync(fd) == 0;
     if (::close(fd) != 0) ok = false;
     if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) ok = false;

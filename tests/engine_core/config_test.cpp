@@ -1,21 +1,26 @@
 // The configuration (INI) layer against real files in the test's own
 // documents folder: the exact text written, the file's own order and letter
-// case kept, what is dropped on a rewrite, no rewrite without a change, and a
-// failed write that leaves the old file whole.
-#include <gtest/gtest.h>
+// case kept, what is dropped on a rewrite, no rewrite without a change, a
+// failed write that leaves the old file whole, a file the user may not write
+// left alone, and the files text editors save read alike.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "tests/support/fake_device.h"
 #include "tests/support/text_files.h"
+#include "tests/support/write_limits.h"
 
 namespace {
 
@@ -26,6 +31,15 @@ protected:
     std::string folder() const { return std::getenv("XDG_DOCUMENTS_DIR"); }
     std::string file(const char* name = "/tovalen.ini") const { return folder() + name; }
 };
+
+// The names in the test's folder.
+std::vector<std::string> names_in(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 TEST_F(ConfigTest, NewFileTakesTheWritesInOrderWithCrLf) {
     const std::string path = file();
@@ -45,7 +59,7 @@ TEST_F(ConfigTest, NewFileTakesTheWritesInOrderWithCrLf) {
     EXPECT_EQ(eng_config_read("Setting1", "level", "NO_DATA"), "5");
     EXPECT_EQ(eng_config_read("Setting1", "Missing", "NO_DATA"), "NO_DATA");
     EXPECT_EQ(eng_config_read("Setting2", "Level", "NO_DATA"), "NO_DATA");
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(names_in(folder()), std::vector<std::string>{"tovalen.ini"}) << "no temporary file left";
 }
 
 TEST_F(ConfigTest, FileKeepsItsOrderCaseAndUnusedParts) {
@@ -95,6 +109,67 @@ TEST_F(ConfigTest, ParseToleratesAndRewriteDropsWhatWasNotKept) {
     EXPECT_EQ(slurp(path),
               "[Audio]\r\nSound=0.9\r\nKey=a=b\r\nSound=0.1\r\n"
               "[Setting1]\r\nServer=host.example\r\n");
+}
+
+// The same file as a text editor may save it: every form reads the same, and
+// the rewrite is the one form the game writes.
+struct SavedFormCase {
+    const char* label;
+    std::string bytes;
+};
+
+std::string utf16(const std::string& ascii, bool little_endian) {
+    std::string out = little_endian ? "\xFF\xFE" : "\xFE\xFF";
+    for (char c : ascii) out += little_endian ? std::string{c, '\0'} : std::string{'\0', c};
+    return out;
+}
+
+const std::string kEditedFile =
+    "[Audio]\r\nSound=0.7\r\n\r\n[Setting1]\r\nLevel=42\r\nServer=host.example\r\n";
+
+class SavedFormTest : public ConfigTest, public ::testing::WithParamInterface<SavedFormCase> {};
+
+TEST_P(SavedFormTest, ReadsTheSameAndIsRewrittenWithCrLf) {
+    const std::string path = file();
+    spit(path, GetParam().bytes);
+    eng_config_open(path);
+    EXPECT_EQ(eng_config_read("Audio", "Sound", "NO_DATA"), "0.7");
+    EXPECT_EQ(eng_config_read("Setting1", "Level", "NO_DATA"), "42");
+    EXPECT_EQ(eng_config_read("Setting1", "Server", "NO_DATA"), "host.example");
+    eng_config_write("Audio", "Music", "0.2");
+    eng_config_flush();
+    EXPECT_EQ(slurp(path),
+              "[Audio]\r\nSound=0.7\r\nMusic=0.2\r\n[Setting1]\r\nLevel=42\r\nServer=host.example\r\n");
+}
+
+std::string with_line_ends(const char* end) {
+    std::string text = kEditedFile;
+    for (size_t k = text.find("\r\n"); k != std::string::npos; k = text.find("\r\n", k + std::strlen(end)))
+        text.replace(k, 2, end);
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editors, SavedFormTest,
+    ::testing::Values(SavedFormCase{"cr_lf", kEditedFile}, SavedFormCase{"lf", with_line_ends("\n")},
+                      SavedFormCase{"cr", with_line_ends("\r")},
+                      SavedFormCase{"cr_without_last_line_end",
+                                    with_line_ends("\r").substr(0, kEditedFile.size() - 7)},
+                      SavedFormCase{"utf8_mark_and_cr", "\xEF\xBB\xBF" + with_line_ends("\r")},
+                      SavedFormCase{"utf16_little_endian", utf16(kEditedFile, true)},
+                      SavedFormCase{"utf16_big_endian_lf", utf16(with_line_ends("\n"), false)},
+                      SavedFormCase{"utf16_odd_last_byte", utf16(kEditedFile, true) + "x"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Beyond ASCII a UTF-16 file becomes the same text in UTF-8; a lone half of a
+// surrogate pair becomes U+FFFD.
+TEST_F(ConfigTest, Utf16TextBeyondAsciiIsKeptAsUtf8) {
+    const std::string path = file();
+    // "[A]", "k=" and e-acute, the euro sign, U+1F600 as a pair, a lone half, "!".
+    const char bytes[] = "\xFF\xFE[\0A\0]\0\n\0k\0=\0\xE9\0\xAC\x20=\xD8\x00\xDE\x00\xD8!\0\n\0";
+    spit(path, std::string(bytes, sizeof bytes - 1));
+    eng_config_open(path);
+    EXPECT_EQ(eng_config_read("A", "k", "NO_DATA"), "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xEF\xBF\xBD!");
 }
 
 TEST_F(ConfigTest, EmptyValueReadsAsMissingAndIsWrittenWithoutValue) {
@@ -172,20 +247,25 @@ TEST_F(ConfigTest, ReopeningTheSameFileReadsItOnlyWhenItChangedOnDisk) {
     EXPECT_EQ(eng_config_read("A", "k", "NO_DATA"), "NO_DATA");
 }
 
-TEST_F(ConfigTest, FailedWriteLeavesTheOldFileIntact) {
+TEST_F(ConfigTest, FailedWriteLeavesTheOldFileIntactAndNothingBehind) {
     const std::string path = file();
     const std::string old_text = "[Audio]\r\nSound=0.8\r\n";
     spit(path, old_text);
-    // A folder in the temporary file's place makes the write fail, also for root.
-    fs::create_directory(path + ".tmp");
     eng_config_open(path);
     eng_config_write("Audio", "Sound", "0.1");
-    eng_config_flush();
+    {
+        const FileSizeLimit full_disk(8);  // the new text does not fit, also for root
+        eng_config_flush();
+    }
     EXPECT_EQ(slurp(path), old_text);
+    EXPECT_EQ(names_in(folder()), std::vector<std::string>{"tovalen.ini"}) << "no temporary file left";
     EXPECT_EQ(eng_config_read("Audio", "Sound", "NO_DATA"), "0.1") << "the data stays in memory";
-    eng_config_open(file("/other.ini"));
+    {
+        const FileSizeLimit full_disk(8);
+        eng_config_open(file("/other.ini"));
+    }
     EXPECT_EQ(slurp(path), old_text);
-    EXPECT_TRUE(fs::is_directory(path + ".tmp"));
+    EXPECT_EQ(names_in(folder()), std::vector<std::string>{"tovalen.ini"});
 
     // A file whose folder is missing: nothing reaches the disk, nothing breaks.
     const std::string nowhere = folder() + "/missing/tovalen.ini";
@@ -194,6 +274,59 @@ TEST_F(ConfigTest, FailedWriteLeavesTheOldFileIntact) {
     eng_config_open(nowhere);
     EXPECT_FALSE(fs::exists(folder() + "/missing"));
     EXPECT_EQ(eng_config_read("Audio", "Sound", "NO_DATA"), "NO_DATA");
+}
+
+// Whatever stands where an earlier save might have put its temporary file
+// (a folder, another's file) does not stop the save, and is left alone.
+TEST_F(ConfigTest, StrayTemporaryNamesDoNotBlockTheWrite) {
+    const std::string path = file();
+    fs::create_directory(path + ".tmp");
+    spit(path + ".tmp-keep", "someone else's");
+    eng_config_open(path);
+    eng_config_write("Audio", "Sound", "0.1");
+    eng_config_flush();
+    EXPECT_EQ(slurp(path), "[Audio]\r\nSound=0.1\r\n");
+    EXPECT_EQ(names_in(folder()),
+              (std::vector<std::string>{"tovalen.ini", "tovalen.ini.tmp", "tovalen.ini.tmp-keep"}));
+    EXPECT_EQ(slurp(path + ".tmp-keep"), "someone else's");
+    // A new file gets the usual mode of a new file, not a temporary one's.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    struct stat info;
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666u & ~mask);
+}
+
+// A file the user made read-only is theirs: no save replaces it, while a
+// writable file beside it is saved as usual. Run as a user that file modes
+// bind (root may write every file, so for root the file is not read-only).
+TEST_F(ConfigTest, FileTheUserMayNotWriteIsLeftUntouched) {
+    const std::string locked = file(), open_file = file("/other.ini");
+    const std::string old_text = "[Audio]\r\nSound=0.8\r\n";
+    spit(locked, old_text);
+    spit(open_file, "[A]\r\nk=1\r\n");
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(open_file.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(folder().c_str(), 0777), 0);  // the folder is the user's to write in
+    struct stat before;
+    ASSERT_EQ(::stat(locked.c_str(), &before), 0);
+    const UnprivilegedRun run = run_as_unprivileged_user([&] {
+        eng_config_open(locked);
+        eng_config_write("Audio", "Sound", "0.1");
+        eng_config_open(open_file);  // writes what changed in the first
+        eng_config_write("A", "k", "2");
+        eng_config_flush();
+        eng_config_open(locked);  // and tries again
+    });
+    if (run == UnprivilegedRun::impossible) GTEST_SKIP() << "no user without root's rights to run as";
+    ASSERT_EQ(run, UnprivilegedRun::ran);
+    EXPECT_EQ(slurp(open_file), "[A]\r\nk=2\r\n") << "the same save where it may write";
+    EXPECT_EQ(slurp(locked), old_text);
+    struct stat after;
+    ASSERT_EQ(::stat(locked.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+    EXPECT_EQ(after.st_mode & 0777, 0444u);
+    EXPECT_EQ(names_in(folder()), (std::vector<std::string>{"other.ini", "tovalen.ini"}));
 }
 
 TEST_F(ConfigTest, RewriteKeepsTheFileMode) {

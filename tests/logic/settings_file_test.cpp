@@ -1,8 +1,11 @@
 // The settings file "tovalen.ini" in the test's own documents folder: the
 // defaults written on a first run, a hand-edited file read and rewritten with
 // its own order, spelling and extra parts kept, the number text of the
-// volumes, a write that fails leaving the old file whole, and a hand-edited
-// row count brought back inside the gem grid.
+// volumes, a write that fails leaving the old file whole, hand-edited row
+// counts and start pads brought into the game's range, numbers too long for
+// any value, and a file the panel wrote that never changes.
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,10 +14,17 @@
 
 #include "tests/support/game_fixture.h"
 #include "tests/support/text_files.h"
+#include "tests/support/write_limits.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// A rewrite renames a new file over the old one: a new inode.
+ino_t inode_of(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
 
 const std::string AUDIO = "[Audio]\r\nSound=0.5\r\nMusic=0.1\r\n";
 
@@ -123,18 +133,48 @@ TEST_F(SettingsFileTest, VolumeIsWrittenInTenSignificantDigits) {
 TEST_F(SettingsFileTest, FileThatCannotBeWrittenStaysAsItWas) {
     const std::string old_text = AUDIO + "[Setting1]\r\nLevel=3\r\n" + SET1_TAIL + "Streak=7\r\n";
     spit(path(), old_text);
-    // A folder where the new text would first go makes every write fail, also for root.
-    fs::create_directory(path() + ".tmp");
     load_settings();
     game_state().sound_volume = 0.1;
     set1().start_level = 60;
-    save_settings();
-    eng_config_flush();
-    EXPECT_EQ(slurp(path()), old_text);
-    load_settings();  // the failed write is retried, then the file read afresh
+    {
+        const FileSizeLimit full_disk(16);  // the new text does not fit, also for root
+        save_settings();
+        eng_config_flush();
+        EXPECT_EQ(slurp(path()), old_text);
+        load_settings();  // the failed write is retried, then the file read afresh
+    }
     EXPECT_EQ(slurp(path()), old_text);
     EXPECT_EQ(set1().start_level, 3);
     EXPECT_EQ(game_state().sound_volume, 0.5);
+}
+
+// Every value the panel can write reads back as written, and loading and
+// saving it again leaves the file as it was, byte for byte and unwritten.
+TEST_F(SettingsFileTest, FileThePanelWroteNeverChanges) {
+    for (int pads = 2; pads <= 6; ++pads) {
+        for (int rows = 2; rows <= 6; ++rows) {
+            const int level = 1 + (pads * 7 + rows * 13) % 100;
+            load_settings();
+            game_state().sound_volume = 0.29;
+            game_state().music_volume = rows * 0.2 - 0.2;
+            set1().start_level = level;
+            set1().start_pads = pads;
+            set1().start_rows = rows;
+            set1().best_streak = pads * rows;
+            save_settings();
+            eng_config_flush();
+            const std::string written = slurp(path());
+            const ino_t inode = inode_of(path());
+            load_settings();
+            EXPECT_EQ(set1().start_pads, pads);
+            EXPECT_EQ(set1().start_rows, rows);
+            EXPECT_EQ(set1().start_level, level);
+            save_settings();
+            eng_config_flush();
+            EXPECT_EQ(slurp(path()), written) << "pads " << pads << ", rows " << rows;
+            EXPECT_EQ(inode_of(path()), inode) << "rewritten: pads " << pads << ", rows " << rows;
+        }
+    }
 }
 
 // A number too long for any value reads as unreadable, 0, from the start, so
@@ -152,8 +192,9 @@ TEST_F(SettingsFileTest, NumberBeyondAnyValueReadsAsZeroAndIsWrittenSo) {
         EXPECT_EQ(set1().start_pads, 4);
         save_settings();
         eng_config_flush();
-        EXPECT_EQ(slurp(path()), "[Audio]\r\nSound=0\r\nMusic=0\r\n[Setting1]\r\nLevel=0\r\nPad=4\r\nRow=5\r\n"
-                                 "Streak=0\r\nHiScoreType=0\r\nServer=NO_DATA\r\nPreset=0\r\n");
+        EXPECT_EQ(slurp(path()),
+                  "[Audio]\r\nSound=0\r\nMusic=0\r\n[Setting1]\r\nLevel=0\r\nPad=4\r\nRow=5\r\n"
+                  "Streak=0\r\nHiScoreType=0\r\nServer=NO_DATA\r\nPreset=0\r\n");
     }
 }
 
@@ -188,13 +229,15 @@ TEST_P(RowClampTest, RowCountIsBroughtInsideTheGrid) {
     EXPECT_EQ(set1().start_pads, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, RowClampTest,
-                         ::testing::Values(RowCase{"missing", "", 1}, RowCase{"zero", "Row=0\r\n", 1},
-                                           RowCase{"negative", "Row=-3\r\n", 1}, RowCase{"text", "Row=many\r\n", 1},
-                                           RowCase{"one", "Row=1\r\n", 1}, RowCase{"fraction", "Row=3.5\r\n", 3.5},
-                                           RowCase{"six", "Row=6\r\n", 6}, RowCase{"seven", "Row=7\r\n", 6},
-                                           RowCase{"beyond_any_number", "Row=" + std::string(400, '9') + "\r\n", 1}, RowCase{"large", "Row=250\r\n", 6}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RowClampTest,
+    ::testing::Values(RowCase{"missing", "", 1}, RowCase{"zero", "Row=0\r\n", 1},
+                      RowCase{"negative", "Row=-3\r\n", 1}, RowCase{"text", "Row=many\r\n", 1},
+                      RowCase{"one", "Row=1\r\n", 1}, RowCase{"fraction", "Row=3.5\r\n", 3.5},
+                      RowCase{"six", "Row=6\r\n", 6}, RowCase{"seven", "Row=7\r\n", 6},
+                      RowCase{"beyond_any_number", "Row=" + std::string(400, '9') + "\r\n", 1},
+                      RowCase{"large", "Row=250\r\n", 6}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 struct PadCase {
     const char* label;
