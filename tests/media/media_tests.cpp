@@ -147,6 +147,23 @@ TEST(MediaPictures, KeyedEdgesStayAwayFromTheMagentaKey) {
     }
 }
 
+// The highlight of a held button is drawn under the button: a third of the
+// middle of the 39 x 32 area it covers must be the transparent key in every
+// button frame, or the highlight stays hidden.
+TEST(MediaPictures, ButtonsLetTheHighlightUnderThemShow) {
+    const Picture p = load_png("button3.png");
+    ASSERT_TRUE(p.ok);
+    for (int f = 0; f < 6; ++f) {
+        int clear = 0;
+        for (int y = 6; y < 26; ++y)
+            for (int x = 6; x < 33; ++x) {
+                const uint8_t* q = p.at(f * 39 + x, y);
+                clear += !q[0] && !q[1] && !q[2];
+            }
+        EXPECT_GT(clear, 27 * 20 / 3) << "frame " << f;
+    }
+}
+
 TEST(MediaPictures, EachGemColourDiffersAndSparkleStepsAddLight) {
     const Picture p = load_png("gems2.png");
     ASSERT_TRUE(p.ok);

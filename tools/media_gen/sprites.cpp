@@ -48,17 +48,27 @@ void arrow_head(Canvas& cv, float cx, float cy, float dir, float size, Colour c)
                     c);
 }
 
+// Each button is a glass ring around an outlined symbol, with nothing drawn
+// in between: the held-button highlight drawn under it shows through the
+// whole inside of the ring, so a held button lights up.
 bool make_buttons(const std::string& dir) {
     const int W = 39, H = 34;
     Canvas cv(W * 6, H);
     const Colour white{1, 1, 1}, dark = rgb(0x0A1428);
     for (int f = 0; f < 6; ++f) {
-        const float x0 = f * W + 2.0f, x1 = f * W + W - 2.0f, y0 = 2, y1 = H - 2;
+        // The ring stays within the highlight's 32 rows.
+        const float x0 = f * W + 1.5f, x1 = f * W + W - 1.5f, y0 = 1.5f, y1 = 30.5f;
         const float mx = (x0 + x1) * 0.5f, my = (y0 + y1) * 0.5f;
-        cv.fill_round_rect(x0, y0, x1, y1, 8, rgb(0x9CC4FF));
-        cv.shade_sdf([&](float x, float y) { return sd_round_rect(x, y, x0 + 1.5f, y0 + 1.5f, x1 - 1.5f, y1 - 1.5f, 6.5f); },
-                     [&](float, float y) { return mix(rgb(0x4A74C0), rgb(0x14285A), (y - y0) / (y1 - y0)); });
-        cv.fill_round_rect(x0 + 4, y0 + 3, x1 - 4, my - 1, 5, white, 0.18f);
+        auto ring = [&](float grow, float width) {
+            return [=](float x, float y) {
+                return std::fabs(sd_round_rect(x, y, x0 - grow, y0 - grow, x1 + grow, y1 + grow, 8 + grow)) -
+                       width * 0.5f;
+            };
+        };
+        cv.fill_sdf(ring(-1.8f, 5.2f), dark);  // a dark edge on both sides of the glass
+        cv.shade_sdf(ring(-1.8f, 3.0f), [&](float, float y) {
+            return mix(rgb(0xC8E0FF), rgb(0x3A64B8), std::clamp((y - y0) / (y1 - y0), 0.0f, 1.0f));
+        });
         Canvas sym(W * 6, H);
         Colour col = white;
         switch (f) {
@@ -88,11 +98,12 @@ bool make_buttons(const std::string& dir) {
                 arrow_head(sym, mx + 4, my, 1, 7.5f, col);
                 break;
         }
-        // Outline the symbol so it reads on the glass.
+        // A dark outline keeps the symbol readable on the background and on
+        // the highlight alike.
         Mask m(sym.width(), sym.height());
         for (int y = 0; y < sym.height(); ++y)
             for (int x = 0; x < sym.width(); ++x) m.ref(x, y) = sym.alpha(x, y);
-        draw_mask(cv, m, [&](float, float) { return col; }, dark, 1.3f);
+        draw_mask(cv, m, [&](float, float) { return col; }, dark, 1.8f);
     }
     return cv.write_png(dir + "/button3.png", key_black());
 }
@@ -193,13 +204,15 @@ bool make_pickups(const std::string& dir, const FontFace& bold) {
 }
 
 // ---------------------------------------------------------------- single pictures
+// The highlight under a held button or key: a bright amber pad, glowing
+// white in the middle, that fills the inside of a button's ring.
 bool make_key_highlight(const std::string& dir) {
     Canvas cv(39, 32);
-    cv.fill_round_rect(0.5f, 0.5f, 38.5f, 31.5f, 8, rgb(0xFFB040));
-    cv.shade_sdf([](float x, float y) { return sd_round_rect(x, y, 2.5f, 2.5f, 36.5f, 29.5f, 6.5f); },
+    cv.fill_round_rect(0.5f, 0.5f, 38.5f, 31.5f, 8, rgb(0xFF8A00));
+    cv.shade_sdf([](float x, float y) { return sd_round_rect(x, y, 2, 2, 37, 30, 7); },
                  [](float x, float y) {
-                     const float d = std::hypot((x - 19.5f) / 19.5f, (y - 16) / 16);
-                     return mix(rgb(0xFFFCE0), rgb(0xFFC860), std::clamp(d, 0.0f, 1.0f));
+                     const float d = std::hypot((x - 19.5f) / 17.5f, (y - 16) / 14);
+                     return mix(rgb(0xFFFFD8), rgb(0xFFC020), std::clamp(d, 0.0f, 1.0f));
                  });
     return cv.write_png(dir + "/key1.png", key_black());
 }
