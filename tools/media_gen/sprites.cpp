@@ -25,19 +25,25 @@ bool make_gems(const std::string& dir) {
 }
 
 // ---------------------------------------------------------------- pads
+// The pads are drawn at 40 percent while no button is held, over any of
+// the dark background colours: a bright body inside a white rim and a dark
+// outline keeps them apart from every one of those colours, faint or full.
 bool make_bats(const std::string& dir) {
     Canvas cv(30 * 3, 10);
-    const Colour tops[3] = {rgb(0xA8D4FF), rgb(0xD8F4FF), rgb(0xFFFFFF)};
-    const Colour mids[3] = {rgb(0x3C78D8), rgb(0x48B4F8), rgb(0xFFD860)};
-    const Colour lows[3] = {rgb(0x183A84), rgb(0x1E6AB0), rgb(0xB87010)};
+    const Colour tops[3] = {rgb(0xFFFFFF), rgb(0xFFFFFF), rgb(0xFFFFFF)};
+    const Colour mids[3] = {rgb(0xB4E6FF), rgb(0xC8FFF4), rgb(0xFFE070)};
+    const Colour lows[3] = {rgb(0x4A90E8), rgb(0x30C8D8), rgb(0xD08A10)};
     for (int f = 0; f < 3; ++f) {
         const float x0 = f * 30.0f;
-        cv.shade_sdf([&](float x, float y) { return sd_round_rect(x, y, x0, 0, x0 + 30, 10, 4.6f); },
+        cv.fill_round_rect(x0, 0, x0 + 30, 10, 4.6f, rgb(0x08142C));
+        cv.fill_round_rect(x0 + 1, 1, x0 + 29, 9, 3.8f, rgb(0xF4FAFF));
+        cv.shade_sdf([&](float x, float y) { return sd_round_rect(x, y, x0 + 2, 2, x0 + 28, 8.2f, 3); },
                      [&](float, float y) {
-                         const float t = y / 10.0f;
-                         return t < 0.4f ? mix(tops[f], mids[f], t / 0.4f) : mix(mids[f], lows[f], (t - 0.4f) / 0.6f);
+                         const float t = (y - 2) / 6.2f;
+                         return t < 0.35f ? mix(tops[f], mids[f], t / 0.35f)
+                                          : mix(mids[f], lows[f], (t - 0.35f) / 0.65f);
                      });
-        cv.line(x0 + 5, 2.3f, x0 + 25, 2.3f, 1.2f, Colour{1, 1, 1}, 0.8f);
+        cv.line(x0 + 6, 3.2f, x0 + 24, 3.2f, 1.0f, Colour{1, 1, 1}, 0.9f);
     }
     return cv.write_png(dir + "/bat2.png", key_colour(kKeyMagenta2));
 }
@@ -234,22 +240,26 @@ bool make_shade(const std::string& dir) {
 }
 
 bool make_border(const std::string& dir) {
-    // The glowing bottom border: a metal band with studs under a row of teeth.
+    // The glowing bottom border: a silver band with gold studs under a row of
+    // teeth, light and neutral so that it shows on every background colour.
     Canvas cv(480, 20);
     for (int i = 0; i < 30; ++i) {
         const float cx = i * 16 + 8.0f;
-        cv.fill_polygon({{cx - 6, 9}, {cx, 2}, {cx + 6, 9}}, rgb(0x60A8FF));
-        cv.fill_polygon({{cx - 3.5f, 9}, {cx, 5}, {cx + 3.5f, 9}}, rgb(0xC8E8FF));
+        cv.fill_polygon({{cx - 6.5f, 9.5f}, {cx, 1.5f}, {cx + 6.5f, 9.5f}}, rgb(0x0A1020));
+        cv.fill_polygon({{cx - 5, 9}, {cx, 3}, {cx + 5, 9}}, rgb(0xD8E4F4));
+        cv.fill_polygon({{cx - 2.5f, 9}, {cx, 5.5f}, {cx + 2.5f, 9}}, rgb(0xFFFFFF));
     }
-    cv.shade_sdf([](float, float y) { return std::max(8.5f - y, y - 20.0f); },
+    cv.fill_rect(0, 8, 480, 20, rgb(0x0A1020));
+    cv.shade_sdf([](float, float y) { return std::max(9.5f - y, y - 20.0f); },
                  [](float, float y) {
-                     const float t = (y - 8.5f) / 11.5f;
-                     return t < 0.3f ? mix(rgb(0xE0F2FF), rgb(0x4C8CE8), t / 0.3f)
-                                     : mix(rgb(0x4C8CE8), rgb(0x16306C), (t - 0.3f) / 0.7f);
+                     const float t = (y - 9.5f) / 10.5f;
+                     return t < 0.3f ? mix(rgb(0xFFFFFF), rgb(0xC0CCDC), t / 0.3f)
+                                     : mix(rgb(0xC0CCDC), rgb(0x687488), (t - 0.3f) / 0.7f);
                  });
     for (int i = 0; i < 30; ++i) {
         const float cx = i * 16 + 8.0f;
-        cv.fill_polygon({{cx, 11}, {cx + 3, 14}, {cx, 17}, {cx - 3, 14}}, rgb(0xFFF0A0));
+        cv.fill_polygon({{cx, 10.5f}, {cx + 3.5f, 14}, {cx, 17.5f}, {cx - 3.5f, 14}}, rgb(0x3A2400));
+        cv.fill_polygon({{cx, 11.5f}, {cx + 2.5f, 14}, {cx, 16.5f}, {cx - 2.5f, 14}}, rgb(0xFFD040));
         cv.fill_circle(cx - 0.8f, 13.2f, 0.8f, Colour{1, 1, 1});
     }
     return cv.write_png(dir + "/border_top.png", key_colour(kKeyMagenta2));
