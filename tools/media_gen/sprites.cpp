@@ -288,27 +288,31 @@ void draw_key(Canvas& cv, const FontFace& bold, float x0, float y0, float x1, fl
 }
 
 bool make_keyboard(const std::string& dir, const FontFace& bold) {
-    // The keys lie exactly in the name entry's hot cells: row r spans the
-    // picture's rows 4 + 40 r to 39 + 40 r, columns are 47 pixels wide, and
-    // rows 1 to 3 start half a key to the left.
+    // Each key lies under the highlight that a press draws, inside the name
+    // entry's hot cell: row r is hot on the picture's rows 4 + 40 r to
+    // 39 + 40 r, and its highlight covers rows 4 + 40 r to 35 + 40 r. Column t
+    // of the top row is hot from x 47 t to 47 t + 46 and highlighted from
+    // 47 t + 12; rows 1 to 3 are hot half a key to the left (from 47 t - 24)
+    // and highlighted from 47 t - 12. The keys take the 33 columns where
+    // cell and highlight meet.
     Canvas cv(480, 161);
     cv.shade_sdf([](float, float) { return -10.0f; },
                  [](float, float y) { return mix(rgb(0x1C2640), rgb(0x0A0E1A), y / 161); });
     cv.line(0, 0.5f, 480, 0.5f, 1, rgb(0x7890C0));
     cv.line(0, 1.5f, 480, 1.5f, 1, rgb(0x34466C));
+    auto key_left = [](int r, int t) { return r == 0 ? 47.0f * t + 13 : 47.0f * t - 11; };
     const char* rows[3] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
     const int first[3] = {0, 1, 2};
     for (int r = 0; r < 3; ++r) {
         const std::string keys = rows[r];
         for (size_t i = 0; i < keys.size(); ++i) {
-            const int t = first[r] + int(i);
-            const float left = r == 0 ? 47.0f * t : 47.0f * t - 24;
-            draw_key(cv, bold, left + 2, 5 + 40.0f * r, left + 45, 39 + 40.0f * r, std::string(1, keys[i]), 18);
+            const float left = key_left(r, first[r] + int(i));
+            draw_key(cv, bold, left, 5 + 40.0f * r, left + 33, 36 + 40.0f * r, std::string(1, keys[i]), 18);
         }
     }
     // Row 3: the space bar over columns 2 to 7, delete in column 9.
-    draw_key(cv, bold, 47 * 2 - 24 + 2, 125, 47 * 8 - 24 - 2, 159, "SPACE", 14);
-    draw_key(cv, bold, 47 * 9 - 24 + 2, 125, 47 * 10 - 24 - 2, 159, "DEL", 13);
+    draw_key(cv, bold, key_left(3, 2), 125, key_left(3, 7) + 33, 156, "SPACE", 14);
+    draw_key(cv, bold, key_left(3, 9), 125, key_left(3, 9) + 33, 156, "DEL", 11);
     return cv.write_png(dir + "/keyboard1.png", key_opaque());
 }
 
