@@ -145,7 +145,11 @@ void menus_and_pages() {
                    {"preset_easy.png", 430, 185},
                    {"preset_mild.png", 50, 280},
                    {"preset_fast.png", 430, 280}};
-    for (const auto& p : presets) settle_and_grab(p.name, p.x, p.y, 1, 3);
+    // Each preset chosen by a click, then held down again.
+    for (const auto& p : presets) {
+        settle_and_grab(p.name, p.x, p.y, 1, 2);
+        settle_and_grab(p.name, p.x, p.y, 1, 2);
+    }
 
     // The settings panel as the title menu opens it, "+" of SOUND held.
     to_title();

@@ -135,8 +135,11 @@ bool make_pickups(const std::string& dir, const FontFace& bold) {
         const float x0 = f * W + 2.0f, x1 = f * W + W - 2.0f, y0 = 2, y1 = H - 2;
         const float mx = (x0 + x1) * 0.5f, my = (y0 + y1) * 0.5f;
         const Colour b = rgb(body[f]);
+        // A dark outline round a thick white rim: drawn at half size and a
+        // quarter opacity while it blinks, it still shows on every background.
+        cv.fill_round_rect(x0 - 1.5f, y0 - 1.5f, x1 + 1.5f, y1 + 1.5f, 17.5f, rgb(0x0A0E1C));
         cv.fill_round_rect(x0, y0, x1, y1, 16, rgb(0xF4F8FF));
-        cv.shade_sdf([&](float x, float y) { return sd_round_rect(x, y, x0 + 2, y0 + 2, x1 - 2, y1 - 2, 14); },
+        cv.shade_sdf([&](float x, float y) { return sd_round_rect(x, y, x0 + 3.5f, y0 + 3.5f, x1 - 3.5f, y1 - 3.5f, 12.5f); },
                      [&](float, float y) { return mix(lighten(b, 0.35f), darken(b, 0.45f), (y - y0) / (y1 - y0)); });
         cv.fill_round_rect(x0 + 8, y0 + 3.5f, x1 - 8, my - 2, 7, white, 0.22f);
 
