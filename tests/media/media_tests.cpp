@@ -220,7 +220,9 @@ TEST(MediaPictures, KeyboardKeysLieInTheirHotCellsUnderTheirHighlight) {
             } else {
                 EXPECT_GT(under, 55.0);
                 // The space bar runs on through its neighbours' cells.
-                if (rows[r][t] != 'S' || rows[r][t - 1] != 'S') EXPECT_LT(beside, 40.0);
+                if (rows[r][t] != 'S' || rows[r][t - 1] != 'S') {
+                    EXPECT_LT(beside, 40.0);
+                }
             }
         }
     // Opaque: no pixel is the black key either.
