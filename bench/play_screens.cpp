@@ -145,11 +145,16 @@ void menus_and_pages() {
                    {"preset_easy.png", 430, 185},
                    {"preset_mild.png", 50, 280},
                    {"preset_fast.png", 430, 280}};
-    for (const auto& p : presets) settle_and_grab(p.name, p.x, p.y, 1, 3);
+    // Each preset chosen by a click, then held down again.
+    for (const auto& p : presets) {
+        settle_and_grab(p.name, p.x, p.y, 1, 2);
+        settle_and_grab(p.name, p.x, p.y, 1, 2);
+    }
 
     // The settings panel as the title menu opens it, "+" of SOUND held.
     to_title();
     g.game_mode = MODE_PANEL;
+    g.screen_timer = 0;  // the title's new level left it at 100
     load_settings();
     const Region rows{20, 95, 440, 100, 3};
     settle_and_grab("settings.png", 420, 120, 1, 2, &rows);
@@ -157,6 +162,7 @@ void menus_and_pages() {
 
     // The pause menu with QUIT at YES, "-" of MUSIC held.
     g.game_mode = MODE_PANEL;
+    g.screen_timer = 0;
     game_state().paused = 1;
     game_state().quit_choice = 10;
     const Region quit{20, 105, 440, 145, 3};
@@ -296,7 +302,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 3; ++i) main_loop_pass();
     grab("game_over.png");
 
-    // The name entry with a name begun and the key G held.
+    // The name entry with a name begun and the key G held, over the fresh
+    // grid that follows a finished game.
+    to_title();
     g.game_mode = MODE_NAME_ENTRY;
     g.game_over_countdown = 0;
     g.screen_timer = 0;

@@ -56,7 +56,7 @@ void draw_about_page() {
     eng_select_font(6);
     draw_shadowed_text("TOVALEN", 195, 110);
     draw_shadowed_text("Version 1.2", 180, 130);
-    draw_shadowed_text("A Tovalen team arcade game", 125, 150);
+    draw_shadowed_text("Built by Team Tovalen", 125, 150);
 
     // No shadow: the line goes out at the opacity the maker's line left.
     const std::string& name = platform_profile().platform_name;

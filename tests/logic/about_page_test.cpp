@@ -54,7 +54,7 @@ TEST_P(AboutPageLayout, DrawsTheTextsTheWebsiteButtonAndTheStoreButtonOnlyOnTheD
     };
     const Shadowed shadowed[] = {{"TOVALEN", 195, 110},
                                  {"Version 1.2", 180, 130},
-                                 {"A Tovalen team arcade game", 125, 150},
+                                 {"Built by Team Tovalen", 125, 150},
                                  {default_server_host, 145, 195}};
     for (const Shadowed& s : shadowed) {
         const FakeCall* text = text_call(s.text, s.x, s.y, frame);

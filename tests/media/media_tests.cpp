@@ -147,6 +147,23 @@ TEST(MediaPictures, KeyedEdgesStayAwayFromTheMagentaKey) {
     }
 }
 
+// The highlight of a held button is drawn under the button: a third of the
+// middle of the 39 x 32 area it covers must be the transparent key in every
+// button frame, or the highlight stays hidden.
+TEST(MediaPictures, ButtonsLetTheHighlightUnderThemShow) {
+    const Picture p = load_png("button3.png");
+    ASSERT_TRUE(p.ok);
+    for (int f = 0; f < 6; ++f) {
+        int clear = 0;
+        for (int y = 6; y < 26; ++y)
+            for (int x = 6; x < 33; ++x) {
+                const uint8_t* q = p.at(f * 39 + x, y);
+                clear += !q[0] && !q[1] && !q[2];
+            }
+        EXPECT_GT(clear, 27 * 20 / 3) << "frame " << f;
+    }
+}
+
 TEST(MediaPictures, EachGemColourDiffersAndSparkleStepsAddLight) {
     const Picture p = load_png("gems2.png");
     ASSERT_TRUE(p.ok);
@@ -169,18 +186,20 @@ TEST(MediaPictures, EachGemColourDiffersAndSparkleStepsAddLight) {
         for (int step = 1; step < 5; ++step) EXPECT_GT(white_pixels(col, step), white_pixels(col, 0));
 }
 
-TEST(MediaPictures, KeyboardKeysLieInTheirHotCells) {
+// Each key lies where its hot cell and the highlight of a press meet: the
+// part of a hot cell under the highlight is a bright key, the part beside
+// it is the dark ground, and a cell without a key is dark all over.
+TEST(MediaPictures, KeyboardKeysLieInTheirHotCellsUnderTheirHighlight) {
     const Picture p = load_png("keyboard1.png");
     ASSERT_TRUE(p.ok);
-    // Mean brightness of the middle of a hot cell (row r, column t), in the
-    // picture's own coordinates: the keyboard's top is 4 pixels above row 0's band.
-    auto cell_brightness = [&](int r, int t) {
-        const int left = r == 0 ? 47 * t : 47 * t - 24;
+    // Mean brightness over columns x0..x1 - 1 and the middle rows of row r,
+    // in the picture's own coordinates (its top is 4 pixels above row 0's band).
+    auto brightness = [&](int r, int x0, int x1) {
         const int top = 4 + 40 * r;
         double sum = 0;
         int n = 0;
-        for (int y = top + 8; y < top + 28; ++y)
-            for (int x = std::max(0, left + 8); x < std::min(480, left + 39); ++x) {
+        for (int y = top + 8; y < top + 26; ++y)
+            for (int x = std::max(0, x0); x < std::min(480, x1); ++x) {
                 const uint8_t* q = p.at(x, y);
                 sum += (q[0] + q[1] + q[2]) / 3.0;
                 ++n;
@@ -192,10 +211,19 @@ TEST(MediaPictures, KeyboardKeysLieInTheirHotCells) {
         for (int t = 0; t < 11; ++t) {
             if (r == 0 && t == 10) continue;  // only 10 pixels wide inside the picture
             SCOPED_TRACE(std::to_string(r) + "," + std::to_string(t));
-            if (rows[r][t] == '-')
-                EXPECT_LT(cell_brightness(r, t), 40.0);
-            else
-                EXPECT_GT(cell_brightness(r, t), 55.0);
+            const int hot = r == 0 ? 47 * t : 47 * t - 24;     // hot cell: hot .. hot + 46
+            const int lit = r == 0 ? 47 * t + 12 : 47 * t - 12;  // highlight: lit .. lit + 38
+            const double under = brightness(r, lit + 4, hot + 43);
+            const double beside = brightness(r, hot + 2, lit - 1);
+            if (rows[r][t] == '-') {
+                EXPECT_LT(under, 40.0);
+            } else {
+                EXPECT_GT(under, 55.0);
+                // The space bar runs on through its neighbours' cells.
+                if (rows[r][t] != 'S' || rows[r][t - 1] != 'S') {
+                    EXPECT_LT(beside, 40.0);
+                }
+            }
         }
     // Opaque: no pixel is the black key either.
     EXPECT_FALSE(has_colour(p, 0));

@@ -46,7 +46,12 @@ void draw_gem(Canvas& cv, float cx, float cy, float radius, Colour base, int spa
                 const float na = -kPi + (sector + 0.5f) * kPi / 4;
                 const float lit = std::cos(na) * lx + std::sin(na) * ly;
                 c = lit > 0 ? lighten(base, lit * 0.45f) : darken(base, -lit * 0.55f);
-                if (d > -1.3f * k) c = darken(c, 0.3f);
+                // A bright rim outside a dark girdle: the gem stands out on a
+                // background of its own colour too.
+                if (d > -1.0f * k)
+                    c = lighten(base, 0.6f);
+                else if (d > -2.2f * k)
+                    c = darken(c, 0.3f);
             }
             c0.blend(x, y, c, cov);
         }

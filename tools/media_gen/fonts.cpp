@@ -25,7 +25,7 @@ struct FontStyle {
     const char* file;
     int cell_w, cell_h;
     int band_top, band_rows;
-    int ink_w;  // widest glyph, outline included
+    int ink_w;                 // widest glyph, outline included
     int top, bottom, outline;  // 0xRRGGBB
     float outline_radius;
 };

@@ -191,16 +191,19 @@ std::vector<Canvas> backgrounds() {
     return out;
 }
 
-// Pads with a beam, as in play, for the splash and help pictures.
+// Pads as in play (a bright body in a white rim and a dark outline), for the
+// splash and help pictures.
 void draw_pad(Canvas& cv, float x, float y, float w, float h) {
     const float x1 = x + w, y1 = y + h;
-    cv.shade_sdf([&](float px, float py) { return sd_round_rect(px, py, x, y, x1, y1, h * 0.46f); },
+    cv.fill_round_rect(x, y, x1, y1, h * 0.46f, rgb(0x08142C));
+    cv.fill_round_rect(x + 1, y + 1, x1 - 1, y1 - 1, h * 0.46f - 0.8f, rgb(0xF4FAFF));
+    cv.shade_sdf([&](float px, float py) { return sd_round_rect(px, py, x + 2, y + 2, x1 - 2, y1 - 1.8f, h * 0.3f); },
                  [&](float, float py) {
-                     const float t = (py - y) / h;
-                     return t < 0.4f ? mix(rgb(0xA8D4FF), rgb(0x3C78D8), t / 0.4f)
-                                     : mix(rgb(0x3C78D8), rgb(0x183A84), (t - 0.4f) / 0.6f);
+                     const float t = (py - y - 2) / (h - 3.8f);
+                     return t < 0.35f ? mix(rgb(0xFFFFFF), rgb(0xB4E6FF), t / 0.35f)
+                                      : mix(rgb(0xB4E6FF), rgb(0x4A90E8), (t - 0.35f) / 0.65f);
                  });
-    cv.line(x + h * 0.5f, y + h * 0.23f, x1 - h * 0.5f, y + h * 0.23f, h * 0.12f, Colour{1, 1, 1}, 0.8f);
+    cv.line(x + h * 0.6f, y + h * 0.32f, x1 - h * 0.6f, y + h * 0.32f, h * 0.1f, Colour{1, 1, 1}, 0.9f);
 }
 
 void draw_beam(Canvas& cv, float x, float y_bottom, float w, float h, float strength) {
@@ -233,21 +236,31 @@ Canvas splash(const FontFace& bold) {
             const float d = std::hypot((x - 240.0f) / 230, (y - 120.0f) / 80);
             cv.add_light(x, y, rgb(0x6040A0), std::max(0.0f, 1 - d) * 0.55f);
         }
-    // Gems tumbling down both sides of the pad stack.
+    // The loading bar runs over x 120 to 359, y 240 to 249: a dark, plain
+    // band holds it, framed, so that both of its greys read.
+    for (int y = 214; y < 276; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const float fade = std::min(1.0f, std::min(y - 214.0f, 275.0f - y) / 14.0f);
+            cv.blend(x, y, rgb(0x070A1C), 0.85f * fade);
+        }
+    cv.fill_round_rect(111, 231, 369, 259, 7, rgb(0x8C9CC8));
+    cv.fill_round_rect(113, 233, 367, 257, 5.5f, rgb(0x04060E));
+
+    // Gems tumbling down both sides, clear of the band's middle.
     Rng rng(39);
     for (int i = 0; i < 16; ++i) {
         const bool left = i % 2 == 0;
-        const float gx = left ? rng.range(24, 160) : rng.range(320, 456);
-        const float gy = rng.range(205, 300);
+        const float gx = left ? rng.range(18, 92) : rng.range(388, 462);
+        const float gy = rng.range(200, 306);
         draw_gem(cv, gx, gy, rng.range(6, 10), rgb(gem_colour(1 + rng.below(7))), rng.below(4) == 0 ? 2 : 0);
     }
     // Grid of gems along the top.
     for (int i = 0; i < 25; ++i) draw_gem(cv, 10 + i * 19.1f, 12, 7, rgb(gem_colour(1 + i % 7)), i % 9 == 4 ? 2 : 0);
 
-    // The pad stack catching a gem.
-    draw_beam(cv, 190, 286, 100, 130, 0.6f);
-    for (int v = 0; v < 3; ++v) draw_pad(cv, 200, 286 - v * 15.0f, 80, 11);
-    draw_gem(cv, 240, 226, 10, rgb(gem_colour(3)), 2);
+    // The pad stack catching a gem, below the band.
+    draw_beam(cv, 195, 312, 90, 36, 0.6f);
+    for (int v = 0; v < 2; ++v) draw_pad(cv, 200, 300 - v * 14.0f, 80, 11);
+    draw_gem(cv, 240, 278, 7.5f, rgb(gem_colour(3)), 2);
 
     // The title.
     const int px = 76;

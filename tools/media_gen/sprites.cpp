@@ -25,19 +25,25 @@ bool make_gems(const std::string& dir) {
 }
 
 // ---------------------------------------------------------------- pads
+// The pads are drawn at 40 percent while no button is held, over any of
+// the dark background colours: a bright body inside a white rim and a dark
+// outline keeps them apart from every one of those colours, faint or full.
 bool make_bats(const std::string& dir) {
     Canvas cv(30 * 3, 10);
-    const Colour tops[3] = {rgb(0xA8D4FF), rgb(0xD8F4FF), rgb(0xFFFFFF)};
-    const Colour mids[3] = {rgb(0x3C78D8), rgb(0x48B4F8), rgb(0xFFD860)};
-    const Colour lows[3] = {rgb(0x183A84), rgb(0x1E6AB0), rgb(0xB87010)};
+    const Colour tops[3] = {rgb(0xFFFFFF), rgb(0xFFFFFF), rgb(0xFFFFFF)};
+    const Colour mids[3] = {rgb(0xB4E6FF), rgb(0xC8FFF4), rgb(0xFFE070)};
+    const Colour lows[3] = {rgb(0x4A90E8), rgb(0x30C8D8), rgb(0xD08A10)};
     for (int f = 0; f < 3; ++f) {
         const float x0 = f * 30.0f;
-        cv.shade_sdf([&](float x, float y) { return sd_round_rect(x, y, x0, 0, x0 + 30, 10, 4.6f); },
+        cv.fill_round_rect(x0, 0, x0 + 30, 10, 4.6f, rgb(0x08142C));
+        cv.fill_round_rect(x0 + 1, 1, x0 + 29, 9, 3.8f, rgb(0xF4FAFF));
+        cv.shade_sdf([&](float x, float y) { return sd_round_rect(x, y, x0 + 2, 2, x0 + 28, 8.2f, 3); },
                      [&](float, float y) {
-                         const float t = y / 10.0f;
-                         return t < 0.4f ? mix(tops[f], mids[f], t / 0.4f) : mix(mids[f], lows[f], (t - 0.4f) / 0.6f);
+                         const float t = (y - 2) / 6.2f;
+                         return t < 0.35f ? mix(tops[f], mids[f], t / 0.35f)
+                                          : mix(mids[f], lows[f], (t - 0.35f) / 0.65f);
                      });
-        cv.line(x0 + 5, 2.3f, x0 + 25, 2.3f, 1.2f, Colour{1, 1, 1}, 0.8f);
+        cv.line(x0 + 6, 3.2f, x0 + 24, 3.2f, 1.0f, Colour{1, 1, 1}, 0.9f);
     }
     return cv.write_png(dir + "/bat2.png", key_colour(kKeyMagenta2));
 }
@@ -48,17 +54,27 @@ void arrow_head(Canvas& cv, float cx, float cy, float dir, float size, Colour c)
                     c);
 }
 
+// Each button is a glass ring around an outlined symbol, with nothing drawn
+// in between: the held-button highlight drawn under it shows through the
+// whole inside of the ring, so a held button lights up.
 bool make_buttons(const std::string& dir) {
     const int W = 39, H = 34;
     Canvas cv(W * 6, H);
     const Colour white{1, 1, 1}, dark = rgb(0x0A1428);
     for (int f = 0; f < 6; ++f) {
-        const float x0 = f * W + 2.0f, x1 = f * W + W - 2.0f, y0 = 2, y1 = H - 2;
+        // The ring stays within the highlight's 32 rows.
+        const float x0 = f * W + 1.5f, x1 = f * W + W - 1.5f, y0 = 1.5f, y1 = 30.5f;
         const float mx = (x0 + x1) * 0.5f, my = (y0 + y1) * 0.5f;
-        cv.fill_round_rect(x0, y0, x1, y1, 8, rgb(0x9CC4FF));
-        cv.shade_sdf([&](float x, float y) { return sd_round_rect(x, y, x0 + 1.5f, y0 + 1.5f, x1 - 1.5f, y1 - 1.5f, 6.5f); },
-                     [&](float, float y) { return mix(rgb(0x4A74C0), rgb(0x14285A), (y - y0) / (y1 - y0)); });
-        cv.fill_round_rect(x0 + 4, y0 + 3, x1 - 4, my - 1, 5, white, 0.18f);
+        auto ring = [&](float grow, float width) {
+            return [=](float x, float y) {
+                return std::fabs(sd_round_rect(x, y, x0 - grow, y0 - grow, x1 + grow, y1 + grow, 8 + grow)) -
+                       width * 0.5f;
+            };
+        };
+        cv.fill_sdf(ring(-1.8f, 5.2f), dark);  // a dark edge on both sides of the glass
+        cv.shade_sdf(ring(-1.8f, 3.0f), [&](float, float y) {
+            return mix(rgb(0xC8E0FF), rgb(0x3A64B8), std::clamp((y - y0) / (y1 - y0), 0.0f, 1.0f));
+        });
         Canvas sym(W * 6, H);
         Colour col = white;
         switch (f) {
@@ -88,11 +104,12 @@ bool make_buttons(const std::string& dir) {
                 arrow_head(sym, mx + 4, my, 1, 7.5f, col);
                 break;
         }
-        // Outline the symbol so it reads on the glass.
+        // A dark outline keeps the symbol readable on the background and on
+        // the highlight alike.
         Mask m(sym.width(), sym.height());
         for (int y = 0; y < sym.height(); ++y)
             for (int x = 0; x < sym.width(); ++x) m.ref(x, y) = sym.alpha(x, y);
-        draw_mask(cv, m, [&](float, float) { return col; }, dark, 1.3f);
+        draw_mask(cv, m, [&](float, float) { return col; }, dark, 1.8f);
     }
     return cv.write_png(dir + "/button3.png", key_black());
 }
@@ -118,8 +135,11 @@ bool make_pickups(const std::string& dir, const FontFace& bold) {
         const float x0 = f * W + 2.0f, x1 = f * W + W - 2.0f, y0 = 2, y1 = H - 2;
         const float mx = (x0 + x1) * 0.5f, my = (y0 + y1) * 0.5f;
         const Colour b = rgb(body[f]);
+        // A dark outline round a thick white rim: drawn at half size and a
+        // quarter opacity while it blinks, it still shows on every background.
+        cv.fill_round_rect(x0 - 1.5f, y0 - 1.5f, x1 + 1.5f, y1 + 1.5f, 17.5f, rgb(0x0A0E1C));
         cv.fill_round_rect(x0, y0, x1, y1, 16, rgb(0xF4F8FF));
-        cv.shade_sdf([&](float x, float y) { return sd_round_rect(x, y, x0 + 2, y0 + 2, x1 - 2, y1 - 2, 14); },
+        cv.shade_sdf([&](float x, float y) { return sd_round_rect(x, y, x0 + 3.5f, y0 + 3.5f, x1 - 3.5f, y1 - 3.5f, 12.5f); },
                      [&](float, float y) { return mix(lighten(b, 0.35f), darken(b, 0.45f), (y - y0) / (y1 - y0)); });
         cv.fill_round_rect(x0 + 8, y0 + 3.5f, x1 - 8, my - 2, 7, white, 0.22f);
 
@@ -193,13 +213,15 @@ bool make_pickups(const std::string& dir, const FontFace& bold) {
 }
 
 // ---------------------------------------------------------------- single pictures
+// The highlight under a held button or key: a bright amber pad, glowing
+// white in the middle, that fills the inside of a button's ring.
 bool make_key_highlight(const std::string& dir) {
     Canvas cv(39, 32);
-    cv.fill_round_rect(0.5f, 0.5f, 38.5f, 31.5f, 8, rgb(0xFFB040));
-    cv.shade_sdf([](float x, float y) { return sd_round_rect(x, y, 2.5f, 2.5f, 36.5f, 29.5f, 6.5f); },
+    cv.fill_round_rect(0.5f, 0.5f, 38.5f, 31.5f, 8, rgb(0xFF8A00));
+    cv.shade_sdf([](float x, float y) { return sd_round_rect(x, y, 2, 2, 37, 30, 7); },
                  [](float x, float y) {
-                     const float d = std::hypot((x - 19.5f) / 19.5f, (y - 16) / 16);
-                     return mix(rgb(0xFFFCE0), rgb(0xFFC860), std::clamp(d, 0.0f, 1.0f));
+                     const float d = std::hypot((x - 19.5f) / 17.5f, (y - 16) / 14);
+                     return mix(rgb(0xFFFFD8), rgb(0xFFC020), std::clamp(d, 0.0f, 1.0f));
                  });
     return cv.write_png(dir + "/key1.png", key_black());
 }
@@ -221,22 +243,26 @@ bool make_shade(const std::string& dir) {
 }
 
 bool make_border(const std::string& dir) {
-    // The glowing bottom border: a metal band with studs under a row of teeth.
+    // The glowing bottom border: a silver band with gold studs under a row of
+    // teeth, light and neutral so that it shows on every background colour.
     Canvas cv(480, 20);
     for (int i = 0; i < 30; ++i) {
         const float cx = i * 16 + 8.0f;
-        cv.fill_polygon({{cx - 6, 9}, {cx, 2}, {cx + 6, 9}}, rgb(0x60A8FF));
-        cv.fill_polygon({{cx - 3.5f, 9}, {cx, 5}, {cx + 3.5f, 9}}, rgb(0xC8E8FF));
+        cv.fill_polygon({{cx - 6.5f, 9.5f}, {cx, 1.5f}, {cx + 6.5f, 9.5f}}, rgb(0x0A1020));
+        cv.fill_polygon({{cx - 5, 9}, {cx, 3}, {cx + 5, 9}}, rgb(0xD8E4F4));
+        cv.fill_polygon({{cx - 2.5f, 9}, {cx, 5.5f}, {cx + 2.5f, 9}}, rgb(0xFFFFFF));
     }
-    cv.shade_sdf([](float, float y) { return std::max(8.5f - y, y - 20.0f); },
+    cv.fill_rect(0, 8, 480, 20, rgb(0x0A1020));
+    cv.shade_sdf([](float, float y) { return std::max(9.5f - y, y - 20.0f); },
                  [](float, float y) {
-                     const float t = (y - 8.5f) / 11.5f;
-                     return t < 0.3f ? mix(rgb(0xE0F2FF), rgb(0x4C8CE8), t / 0.3f)
-                                     : mix(rgb(0x4C8CE8), rgb(0x16306C), (t - 0.3f) / 0.7f);
+                     const float t = (y - 9.5f) / 10.5f;
+                     return t < 0.3f ? mix(rgb(0xFFFFFF), rgb(0xC0CCDC), t / 0.3f)
+                                     : mix(rgb(0xC0CCDC), rgb(0x687488), (t - 0.3f) / 0.7f);
                  });
     for (int i = 0; i < 30; ++i) {
         const float cx = i * 16 + 8.0f;
-        cv.fill_polygon({{cx, 11}, {cx + 3, 14}, {cx, 17}, {cx - 3, 14}}, rgb(0xFFF0A0));
+        cv.fill_polygon({{cx, 10.5f}, {cx + 3.5f, 14}, {cx, 17.5f}, {cx - 3.5f, 14}}, rgb(0x3A2400));
+        cv.fill_polygon({{cx, 11.5f}, {cx + 2.5f, 14}, {cx, 16.5f}, {cx - 2.5f, 14}}, rgb(0xFFD040));
         cv.fill_circle(cx - 0.8f, 13.2f, 0.8f, Colour{1, 1, 1});
     }
     return cv.write_png(dir + "/border_top.png", key_colour(kKeyMagenta2));
@@ -265,27 +291,31 @@ void draw_key(Canvas& cv, const FontFace& bold, float x0, float y0, float x1, fl
 }
 
 bool make_keyboard(const std::string& dir, const FontFace& bold) {
-    // The keys lie exactly in the name entry's hot cells: row r spans the
-    // picture's rows 4 + 40 r to 39 + 40 r, columns are 47 pixels wide, and
-    // rows 1 to 3 start half a key to the left.
+    // Each key lies under the highlight that a press draws, inside the name
+    // entry's hot cell: row r is hot on the picture's rows 4 + 40 r to
+    // 39 + 40 r, and its highlight covers rows 4 + 40 r to 35 + 40 r. Column t
+    // of the top row is hot from x 47 t to 47 t + 46 and highlighted from
+    // 47 t + 12; rows 1 to 3 are hot half a key to the left (from 47 t - 24)
+    // and highlighted from 47 t - 12. The keys take the 33 columns where
+    // cell and highlight meet.
     Canvas cv(480, 161);
     cv.shade_sdf([](float, float) { return -10.0f; },
                  [](float, float y) { return mix(rgb(0x1C2640), rgb(0x0A0E1A), y / 161); });
     cv.line(0, 0.5f, 480, 0.5f, 1, rgb(0x7890C0));
     cv.line(0, 1.5f, 480, 1.5f, 1, rgb(0x34466C));
+    auto key_left = [](int r, int t) { return r == 0 ? 47.0f * t + 13 : 47.0f * t - 11; };
     const char* rows[3] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
     const int first[3] = {0, 1, 2};
     for (int r = 0; r < 3; ++r) {
         const std::string keys = rows[r];
         for (size_t i = 0; i < keys.size(); ++i) {
-            const int t = first[r] + int(i);
-            const float left = r == 0 ? 47.0f * t : 47.0f * t - 24;
-            draw_key(cv, bold, left + 2, 5 + 40.0f * r, left + 45, 39 + 40.0f * r, std::string(1, keys[i]), 18);
+            const float left = key_left(r, first[r] + int(i));
+            draw_key(cv, bold, left, 5 + 40.0f * r, left + 33, 36 + 40.0f * r, std::string(1, keys[i]), 18);
         }
     }
     // Row 3: the space bar over columns 2 to 7, delete in column 9.
-    draw_key(cv, bold, 47 * 2 - 24 + 2, 125, 47 * 8 - 24 - 2, 159, "SPACE", 14);
-    draw_key(cv, bold, 47 * 9 - 24 + 2, 125, 47 * 10 - 24 - 2, 159, "DEL", 13);
+    draw_key(cv, bold, key_left(3, 2), 125, key_left(3, 7) + 33, 156, "SPACE", 14);
+    draw_key(cv, bold, key_left(3, 9), 125, key_left(3, 9) + 33, 156, "DEL", 11);
     return cv.write_png(dir + "/keyboard1.png", key_opaque());
 }
 
