@@ -34,11 +34,16 @@ measure() {
     local who=$1 screen=$2 out
     local flag=""
     [ "$screen" = play ] && flag=--play
-    if [ "$who" = bare ]; then
-        out=$(GAME_WINDOW='^Tovalen bare loop$' "$REPO/scripts/measure_pacing.sh" "$BARE" "$SECONDS_EACH" $flag)
-    else
-        out=$("$REPO/scripts/measure_pacing.sh" "$GAME" "$SECONDS_EACH" $flag)
-    fi || { echo "$out"; echo "measuring $who on the $screen failed"; exit 1; }
+    # A loaded machine now and then fails a start (the display not answering
+    # in time): one more try before giving up.
+    for try in 1 2; do
+        if [ "$who" = bare ]; then
+            out=$(GAME_WINDOW='^Tovalen bare loop$' "$REPO/scripts/measure_pacing.sh" "$BARE" "$SECONDS_EACH" $flag)
+        else
+            out=$("$REPO/scripts/measure_pacing.sh" "$GAME" "$SECONDS_EACH" $flag)
+        fi && break
+        [ "$try" = 2 ] && { echo "$out"; echo "measuring $who on the $screen failed"; exit 1; }
+    done
     echo "$out" | awk -v who="$who" -v screen="$screen" '
         /^frames\/s:/ { fps = $2 }
         /^shown interval:/ { sd = $7 }

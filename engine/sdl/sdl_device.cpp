@@ -154,6 +154,9 @@ void SdlDevice::open_window(const std::string& title, int width, int height, int
         std::fprintf(stderr, "tovalen: cannot draw in the window: %s\n", SDL_GetError());
         end_program(1);
     }
+    software_renderer_ = renderer_name() == "software";
+    if (software_renderer_)
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) output_format_ = surface->format->format;
     SDL_RenderSetLogicalSize(renderer_, width, height);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -226,6 +229,8 @@ void SdlDevice::end_frame() {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    backdrop_.plain = false;
+    backdrop_.drawn = 0;
     handle_events();
     blend_ = 0;
 }
@@ -319,6 +324,7 @@ void SdlDevice::set_texture_filter(int smooth) {
 // ---- drawing
 
 void SdlDevice::apply_draw_blend(int colour) {
+    backdrop_.plain = false;
     const SDL_BlendMode mode =
         blend_ == 0 ? SDL_BLENDMODE_NONE : (blend_ < 0 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_ADD);
     SDL_SetRenderDrawBlendMode(renderer_, mode);
@@ -331,6 +337,7 @@ void SdlDevice::fill_rect(int x, int y, int w, int h, int colour) {
     apply_draw_blend(colour);
     SDL_Rect r{x, y, w, h};
     SDL_RenderFillRect(renderer_, &r);
+    note_fill(x, y, w, h, colour);
 }
 
 void SdlDevice::draw_line(int x1, int y1, int x2, int y2, int colour) {
@@ -343,6 +350,7 @@ void SdlDevice::draw_line(int x1, int y1, int x2, int y2, int colour) {
 // at full strength); normal and additive drawing use the picture itself at the
 // blend's opacity.
 SDL_Texture* SdlDevice::texture_for_draw(SdlPicture& pic) {
+    backdrop_.plain = false;
     SDL_Texture* tex = (blend_ == 0 && pic.cutout) ? pic.cutout : pic.texture;
     SDL_SetTextureBlendMode(tex, blend_ > 0 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(tex, opacity_of(blend_));
@@ -381,6 +389,7 @@ void SdlDevice::draw_frame(int slot, int frame, const SDL_FRect& dst, double ang
 
 void SdlDevice::draw_sprite(int slot, int x, int y) {
     if (slot < 0 || slot >= kSpriteSlots || !sprites_[slot] || !renderer_) return;
+    if (backdrop_.plain && blend_ < 0 && draw_from_backdrop(sprites_[slot], x, y)) return;
     SdlPicture& pic = *sprites_[slot];
     SDL_Rect src{0, 0, pic.width, pic.height};
     SDL_FRect dst{float(x), float(y), float(pic.width), float(pic.height)};
@@ -473,6 +482,82 @@ void SdlDevice::draw_text(const std::string& text, int x, int y) {
     }
 }
 
+// ---- the composed background
+
+void SdlDevice::note_fill(int x, int y, int w, int h, int colour) {
+    if (!compose_backdrops || !software_renderer_ || blend_ != 0) return;
+    // Only where the frame's pixels are the renderer's own, unscaled.
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    if (sx != 1 || sy != 1 || view.x != 0 || view.y != 0) return;
+    if (x > 0 || y > 0 || x + w < view.w || y + h < view.h) return;
+    backdrop_.plain = true;
+    backdrop_.colour = colour;
+    backdrop_.covered.clear();
+}
+
+// Draws the picture at (x, y) from its composed copy when that gives the
+// same pixels: the frame is still the plain colour everywhere the picture
+// lands. False when it must be drawn the ordinary way.
+bool SdlDevice::draw_from_backdrop(const SdlPictureRef& pic, int x, int y) {
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    const SDL_Rect frame{0, 0, view.w, view.h}, dst{x, y, pic->width, pic->height};
+    SDL_Rect shown;
+    if (!SDL_IntersectRect(&dst, &frame, &shown)) return true;  // wholly off the frame: nothing changes
+    for (const SDL_Rect& r : backdrop_.covered)
+        if (SDL_HasIntersection(&shown, &r)) return false;
+    if (!compose_backdrop(pic, opacity_of(blend_))) return false;
+    SDL_RenderCopy(renderer_, backdrop_.composed, nullptr, &dst);
+    backdrop_.covered.push_back(shown);
+    ++backdrop_.drawn;
+    return true;
+}
+
+// The picture blended over the plain colour at `alpha`, made by the very
+// blend an ordinary draw does, onto a surface of the frame's own format, so
+// every pixel comes out as it would on the frame.
+bool SdlDevice::compose_backdrop(const SdlPictureRef& pic, Uint8 alpha) {
+    Backdrop& b = backdrop_;
+    if (b.composed && b.source.lock() == pic && b.source_colour == b.colour && b.source_alpha == alpha)
+        return true;
+    int w = 0, h = 0;
+    if (b.composed &&
+        (SDL_QueryTexture(b.composed, nullptr, nullptr, &w, &h) != 0 || w != pic->width || h != pic->height))
+        free_backdrop();
+    if (!b.composed) {
+        b.composed =
+            SDL_CreateTexture(renderer_, output_format_, SDL_TEXTUREACCESS_TARGET, pic->width, pic->height);
+        if (!b.composed) return false;
+        SDL_SetTextureBlendMode(b.composed, SDL_BLENDMODE_NONE);
+    }
+    b.source.reset();
+    if (SDL_SetRenderTarget(renderer_, b.composed) != 0) return false;
+    const SDL_Color c = colour_of(b.colour, 255);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(renderer_, nullptr);
+    SDL_SetTextureBlendMode(pic->texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(pic->texture, alpha);
+    SDL_SetTextureColorMod(pic->texture, 255, 255, 255);
+    SDL_RenderCopy(renderer_, pic->texture, nullptr, nullptr);
+    const bool made = SDL_SetRenderTarget(renderer_, nullptr) == 0;
+    if (made) {
+        b.source = pic;
+        b.source_colour = b.colour;
+        b.source_alpha = alpha;
+    }
+    return made;
+}
+
+void SdlDevice::free_backdrop() {
+    if (backdrop_.composed) SDL_DestroyTexture(backdrop_.composed);
+    backdrop_.composed = nullptr;
+    backdrop_.source.reset();
+}
+
 // ---- input
 
 void SdlDevice::read_mouse(double& x, double& y, double& left, double& right) {
@@ -546,6 +631,7 @@ void SdlDevice::shut_down() {
         Mix_Quit();
         audio_open_ = false;
     }
+    free_backdrop();
     sprites_.assign(kSpriteSlots, nullptr);
     fonts_.assign(kFontSlots, nullptr);
     builtin_font_.reset();

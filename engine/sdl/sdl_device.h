@@ -160,6 +160,12 @@ public:
     bool music_loaded() const { return music_ != nullptr; }
     std::string renderer_name() const;
     SDL_Window* window() const { return window_; }
+    // Draws the background from copies composed once (true, the default) or
+    // by blending its picture anew each frame (false): the frames are the
+    // same, which tests compare.
+    bool compose_backdrops = true;
+    // How many draws of this frame came from the composed copy.
+    int backdrop_copies() const { return backdrop_.drawn; }
     // Shuts SDL, the mixer and PhysicsFS down (end_program and the destructor).
     void shut_down();
 
@@ -171,6 +177,10 @@ private:
     };
 
     void create_renderer();
+    void note_fill(int x, int y, int w, int h, int colour);
+    bool draw_from_backdrop(const SdlPictureRef& pic, int x, int y);
+    bool compose_backdrop(const SdlPictureRef& pic, Uint8 alpha);
+    void free_backdrop();
     void pace_frame();
     void handle_events();
     void wait_while_inactive();
@@ -215,6 +225,27 @@ private:
     };
     std::vector<ShapeVertex> shape_;
     std::vector<SdlPictureRef> sprites_;
+
+    // Every screen's background is an opaque fill of the whole frame with
+    // one colour and then one picture, unscaled and faint, in copies that do
+    // not overlap. Blending that picture costs about a third of a frame; it
+    // and its colour and opacity change only when a background is chosen. So
+    // the device composes the picture over the colour once, and while the
+    // frame is still that colour where a copy goes it draws the composed
+    // copy instead: the same pixels, opaque, at the cost of a plain copy.
+    struct Backdrop {
+        bool plain = false;  // the frame so far is `colour` outside `covered`
+        int colour = 0;
+        std::vector<SDL_Rect> covered;
+        int drawn = 0;  // draws of this frame from `composed`
+        std::weak_ptr<SdlPicture> source;  // what `composed` was made from
+        int source_colour = -1;
+        Uint8 source_alpha = 0;
+        SDL_Texture* composed = nullptr;
+    };
+    Backdrop backdrop_;
+    bool software_renderer_ = false;
+    Uint32 output_format_ = SDL_PIXELFORMAT_UNKNOWN;  // of the window surface the software renderer draws on
     std::vector<SdlPictureRef> fonts_;
     SdlPictureRef builtin_font_;
 

@@ -173,7 +173,7 @@ protected:
         folders_to_remove().push_back(dir_);
         previous_dir_ = fs::current_path();
         fs::current_path(dir_);
-        device_ = std::make_unique<SdlDevice>();
+        device_ = make_device();
         eng_install_device(device_.get());
         device_->open_window("Tovalen", 480, 320, 0);
         ASSERT_NE(device_->window(), nullptr);
@@ -189,6 +189,8 @@ protected:
 
     // Tests of the frame pacing itself let the frame end sleep.
     virtual bool paced() const { return false; }
+    // The device under test: the real one, or a test's variant of it.
+    virtual std::unique_ptr<SdlDevice> make_device() { return std::make_unique<SdlDevice>(); }
     SdlDevice& dev() { return *device_; }
     const fs::path& dir() const { return dir_; }
 
