@@ -74,7 +74,9 @@ public:
     // Sorts the whole array in place with the game's quicksort. The pivot is
     // whatever record stands at the range's end at each comparison, and the
     // upper scan moves toward it: the order of equal records follows from
-    // those steps, and the hi-score ranking depends on it.
+    // those steps, and the hi-score ranking depends on it. With no comparator
+    // (nullptr) the records' first numbers decide, lowest first: a record type
+    // sorted so gives its first number through `first_number(const T&)`.
     void sort(Comparator compare) {
         const EngineInt n = extent(0);
         if (n < 2) return;
@@ -83,6 +85,10 @@ public:
 
 private:
     static int compare_records(T& a, T& b, Comparator compare) {
+        if (!compare) {
+            const double x = first_number(a), y = first_number(b);
+            return x < y ? -1 : x > y ? 1 : 0;  // equal or unordered: neither goes first
+        }
         return static_cast<int>(compare(a, b));  // results within (-1, 1) count as equal
     }
 
