@@ -1,7 +1,8 @@
 // Record arrays: sizing with its capacity blocks and fresh elements, the one
-// wrap of a negative index, the stop on an index still outside (one line on
-// stderr, the settings written, a failing exit code), and the game's quicksort
-// with the order it gives equal records, which the hi-score ranking relies on.
+// wrap of a negative index, the stop on an index still outside or on storage
+// that cannot be had (one line on stderr, the settings written, a failing exit
+// code), and the game's quicksort with the order it gives equal records, which
+// the hi-score ranking relies on.
 #include "game/records.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <new>
 #include <random>
 #include <sstream>
 #include <string>
@@ -186,6 +188,58 @@ INSTANTIATE_TEST_SUITE_P(OutOfRange, AccessFaultDeathTest,
                                            FaultCase{"sized_to_zero", 0, 0},
                                            FaultCase{"never_sized", -1, 0}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// A record whose storage the system refuses while `refuse_storage` is set.
+bool refuse_storage = false;
+struct Refused {
+    double key = 0;
+    Refused() {
+        if (refuse_storage) throw std::bad_alloc();
+    }
+};
+
+struct StorageCase {
+    const char* label;
+    EngineInt d1, d2, d3, d4;
+    bool refused;
+};
+
+class StorageFaultDeathTest : public FakeDeviceTest, public ::testing::WithParamInterface<StorageCase> {};
+
+// Storage that cannot be had ends the program like an index fault: one line,
+// the settings written, a failing code, never an abort that loses them.
+TEST_P(StorageFaultDeathTest, StopsWithOneLineTheSettingsWrittenAndAFailingCode) {
+    const StorageCase& c = GetParam();
+    const std::string settings = std::string(std::getenv("XDG_DOCUMENTS_DIR")) + "/tovalen.ini";
+    const std::string expected_line = "^tovalen: fatal: array 'gems' cannot get storage for sizes " +
+                                      std::to_string(c.d1) + ", " + std::to_string(c.d2) + ", " +
+                                      std::to_string(c.d3) + ", " + std::to_string(c.d4) + "\n$";
+    EXPECT_EXIT(
+        {
+            ExitingDevice exiting;
+            eng_install_device(&exiting);
+            eng_config_open(settings);
+            eng_config_write("Audio", "Sound", "0.3");
+            RecordArray<Refused> gems("gems", 64);
+            gems.size(5);
+            refuse_storage = c.refused;
+            gems.size(c.d1, c.d2, c.d3, c.d4);
+            std::fputs("went on after the fault\n", stderr);
+            ::_exit(0);
+        },
+        ::testing::ExitedWithCode(70), expected_line);
+    std::ifstream in(settings, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "[Audio]\r\nSound=0.3\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NoStorage, StorageFaultDeathTest,
+    ::testing::Values(StorageCase{"refused_by_the_system", 175, 0, 0, 0, true},
+                      StorageCase{"beyond_any_storage", 2147483647, 2147483647, 0, 0, false},
+                      StorageCase{"beyond_any_count", 2147483647, 2147483647, 2147483647, 2147483647, false}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(NumberAndTextArrayTest, FollowTheSameRules) {
     NumberArray numbers("drop_order", 8);
