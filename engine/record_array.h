@@ -5,6 +5,8 @@
 #pragma once
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,17 +21,21 @@ public:
     RecordArray(const char* name, int block) : name_(name), block_(block) {}
 
     // Sizes to d1 x max(d2,1) x max(d3,1) x max(d4,1) fresh elements. Nothing
-    // of the old contents survives.
+    // of the old contents survives. Storage that cannot be had (a count beyond
+    // any number, or memory the system refuses) stops the program as an index
+    // outside does.
     void size(EngineInt d1, EngineInt d2 = 0, EngineInt d3 = 0, EngineInt d4 = 0) {
         const long long s1 = d1 > 0 ? d1 : 0;
-        const long long n = s1 * std::max<long long>(d2, 1) * std::max<long long>(d3, 1) *
-                            std::max<long long>(d4, 1);
-        const long long c = (n / block_) * block_ + block_;
-        if (capacity_ < c || d1 < 1) {
+        long long n = s1;
+        bool too_many = false;
+        for (const EngineInt d : {d2, d3, d4})
+            too_many |= __builtin_mul_overflow(n, std::max<long long>(d, 1), &n);
+        long long c = 0;
+        too_many = too_many || __builtin_add_overflow((n / block_) * block_, block_, &c);
+        if (too_many || capacity_ < c || d1 < 1) {
+            release();  // the old elements and their texts go first
+            if (too_many || !obtain_storage(c)) storage_fault(d1, d2, d3, d4);
             capacity_ = c;
-            storage_.clear();
-            storage_.shrink_to_fit();
-            storage_.resize(static_cast<size_t>(c));
         } else {
             for (auto& element : storage_) element = T{};
         }
@@ -74,7 +80,9 @@ public:
     // Sorts the whole array in place with the game's quicksort. The pivot is
     // whatever record stands at the range's end at each comparison, and the
     // upper scan moves toward it: the order of equal records follows from
-    // those steps, and the hi-score ranking depends on it.
+    // those steps, and the hi-score ranking depends on it. With no comparator
+    // (nullptr) the records' first numbers decide, lowest first: a record type
+    // sorted so gives its first number through `first_number(const T&)`.
     void sort(Comparator compare) {
         const EngineInt n = extent(0);
         if (n < 2) return;
@@ -83,6 +91,10 @@ public:
 
 private:
     static int compare_records(T& a, T& b, Comparator compare) {
+        if (!compare) {
+            const double x = first_number(a), y = first_number(b);
+            return x < y ? -1 : x > y ? 1 : 0;  // equal or unordered: neither goes first
+        }
         return static_cast<int>(compare(a, b));  // results within (-1, 1) count as equal
     }
 
@@ -100,6 +112,24 @@ private:
         } while (i <= j);
         if (j > lo) quicksort(lo, j, compare);
         if (i < hi) quicksort(i, hi, compare);
+    }
+
+    // Storage for `count` fresh elements; false when the system refuses it.
+    bool obtain_storage(long long count) {
+        try {
+            storage_.resize(static_cast<size_t>(count));
+            return true;
+        } catch (const std::bad_alloc&) {
+        } catch (const std::length_error&) {  // more than any vector can hold
+        }
+        return false;
+    }
+
+    [[noreturn]] void storage_fault(EngineInt d1, EngineInt d2, EngineInt d3, EngineInt d4) const {
+        eng_fatal_error(std::string("array '") + name_ + "' cannot get storage for sizes " +
+                            std::to_string(d1) + ", " + std::to_string(d2) + ", " + std::to_string(d3) +
+                            ", " + std::to_string(d4),
+                        7);
     }
 
     [[noreturn]] void fault(EngineInt index) const {

@@ -83,13 +83,13 @@ bool update_gem(Gem& gem) {
         }
         const double y = gem.height * gem.row_pos * 1.1;
         // The miss comes first and ends the pass, so a gem is never caught
-        // and missed in one frame and two gems over the line cost one pad.
-        // The others stay frozen past the line until the grid is rebuilt; the
-        // frame that ends the countdown has already left play (for the intro
-        // or the game over) while the rest of it still runs, and must not
-        // count them as a second miss: that would take a second pad, cut the
-        // replay's intro short and could leave a level to be played with no
-        // pads at all, which no countdown ever ends.
+        // and missed in one frame and two gems over the line cost one pad:
+        // the gems after the missed one are not moved in that frame, and no
+        // gem moves during the countdown nor in the frame that ends it (the
+        // fall above needs play). So in play no falling gem ever stands past
+        // the line here unmissed, and the play-mode test below changes nothing
+        // a game can reach. It keeps that frame, which has already left play,
+        // from taking a second pad for a gem put past the line by hand.
         if (y > platform_profile().screen_height - 20 && g.pad_lost_countdown == 0 &&
             g.game_mode == MODE_PLAY) {
             miss_gem(gem, x, y);

@@ -128,6 +128,15 @@ struct SpareListEntry {
     double entry_value = 0;
 };
 
+// The first numbers of the sortable records: what a sort with no comparator
+// orders them by.
+inline double first_number(const GemPoint& p) {
+    return p.row_pos;
+}
+inline double first_number(const HiScoreEntry& e) {
+    return e.score;
+}
+
 // Power-up aliases for the shared Gem fields, so power-up code reads as such.
 inline double& pu_y(Gem& g) { return g.row_pos; }
 inline double& pu_x(Gem& g) { return g.column; }

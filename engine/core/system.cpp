@@ -67,8 +67,11 @@ std::string user_dirs_documents(const std::string& home) {
 
 std::string documents_folder() {
     const std::string home = home_folder();
+    // Only an absolute folder counts, as the XDG rules say: a relative one
+    // would be made in the starting folder, while the game looks for its files
+    // after it has moved to the media folder.
     std::string folder = environment("XDG_DOCUMENTS_DIR");
-    if (folder.empty()) folder = user_dirs_documents(home);
+    if (folder.empty() || folder[0] != '/') folder = user_dirs_documents(home);
     if (folder.empty()) folder = (home.empty() ? std::string("/tmp") : home) + "/Documents";
     folder = without_final_slash(folder);
     // Created when missing, so the settings persist; a folder that cannot be

@@ -178,6 +178,20 @@ TEST_F(FilesTest, DocumentsFolderChoices) {
     fs::remove(home + "/.config/user-dirs.dirs");
     EXPECT_EQ(eng_system_query("DOCUMENTS"), home + "/Documents");
 
+    // A relative folder would be made in the starting folder and then looked
+    // for below the media folder: it counts as none, and so does a relative
+    // user-dirs entry.
+    const fs::path start = fs::current_path();
+    fs::current_path(base);
+    ::setenv("XDG_DOCUMENTS_DIR", "relative/docs", 1);
+    spit(home + "/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Papiers\"\n");
+    EXPECT_EQ(eng_system_query("DOCUMENTS"), home + "/Papiers");
+    spit(home + "/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"Papiers\"\n");
+    EXPECT_EQ(eng_system_query("DOCUMENTS"), home + "/Documents");
+    fs::current_path(start);
+    EXPECT_FALSE(fs::exists(base + "/relative")) << "nothing made in the starting folder";
+    EXPECT_FALSE(fs::exists(base + "/Papiers"));
+
     // A folder that cannot be made is still named: saving there fails softly.
     spit(base + "/plainfile", "x");
     ::setenv("XDG_DOCUMENTS_DIR", (base + "/plainfile/sub").c_str(), 1);

@@ -1,17 +1,22 @@
 // Record arrays: sizing with its capacity blocks and fresh elements, the one
-// wrap of a negative index, the stop on an index still outside (one line on
-// stderr, the settings written, a failing exit code), and the game's quicksort
-// with the order it gives equal records, which the hi-score ranking relies on.
+// wrap of a negative index, the stop on an index still outside or on storage
+// that cannot be had (one line on stderr, the settings written, a failing exit
+// code), and the game's quicksort with the order it gives equal records, which
+// the hi-score ranking relies on.
+#include "game/records.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <new>
 #include <random>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/record_array.h"
@@ -23,6 +28,10 @@ struct Tagged {
     double key = 0;
     std::string tag;
 };
+
+double first_number(const Tagged& t) {
+    return t.key;
+}
 
 int comparisons = 0;
 
@@ -180,6 +189,58 @@ INSTANTIATE_TEST_SUITE_P(OutOfRange, AccessFaultDeathTest,
                                            FaultCase{"never_sized", -1, 0}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// A record whose storage the system refuses while `refuse_storage` is set.
+bool refuse_storage = false;
+struct Refused {
+    double key = 0;
+    Refused() {
+        if (refuse_storage) throw std::bad_alloc();
+    }
+};
+
+struct StorageCase {
+    const char* label;
+    EngineInt d1, d2, d3, d4;
+    bool refused;
+};
+
+class StorageFaultDeathTest : public FakeDeviceTest, public ::testing::WithParamInterface<StorageCase> {};
+
+// Storage that cannot be had ends the program like an index fault: one line,
+// the settings written, a failing code, never an abort that loses them.
+TEST_P(StorageFaultDeathTest, StopsWithOneLineTheSettingsWrittenAndAFailingCode) {
+    const StorageCase& c = GetParam();
+    const std::string settings = std::string(std::getenv("XDG_DOCUMENTS_DIR")) + "/tovalen.ini";
+    const std::string expected_line = "^tovalen: fatal: array 'gems' cannot get storage for sizes " +
+                                      std::to_string(c.d1) + ", " + std::to_string(c.d2) + ", " +
+                                      std::to_string(c.d3) + ", " + std::to_string(c.d4) + "\n$";
+    EXPECT_EXIT(
+        {
+            ExitingDevice exiting;
+            eng_install_device(&exiting);
+            eng_config_open(settings);
+            eng_config_write("Audio", "Sound", "0.3");
+            RecordArray<Refused> gems("gems", 64);
+            gems.size(5);
+            refuse_storage = c.refused;
+            gems.size(c.d1, c.d2, c.d3, c.d4);
+            std::fputs("went on after the fault\n", stderr);
+            ::_exit(0);
+        },
+        ::testing::ExitedWithCode(70), expected_line);
+    std::ifstream in(settings, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "[Audio]\r\nSound=0.3\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NoStorage, StorageFaultDeathTest,
+    ::testing::Values(StorageCase{"refused_by_the_system", 175, 0, 0, 0, true},
+                      StorageCase{"beyond_any_storage", 2147483647, 2147483647, 0, 0, false},
+                      StorageCase{"beyond_any_count", 2147483647, 2147483647, 2147483647, 2147483647, false}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST(NumberAndTextArrayTest, FollowTheSameRules) {
     NumberArray numbers("drop_order", 8);
     eng_size_number_array(numbers, 26);
@@ -203,21 +264,52 @@ struct OrderCase {
 
 class SortOrderTest : public ::testing::TestWithParam<OrderCase> {};
 
+// Without a comparator the records' first numbers decide, in the same steps.
 TEST_P(SortOrderTest, EqualRecordsComeOutInTheGamesOrder) {
-    RecordArray<Tagged> a = make_array(GetParam().keys);
-    a.sort(by_key);
-    EXPECT_EQ(tags(a), GetParam().order);
+    for (RecordArray<Tagged>::Comparator compare :
+         {&by_key, static_cast<RecordArray<Tagged>::Comparator>(nullptr)}) {
+        RecordArray<Tagged> a = make_array(GetParam().keys);
+        a.sort(compare);
+        EXPECT_EQ(tags(a), GetParam().order) << (compare ? "by key" : "no comparator");
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StatedOrders, SortOrderTest,
-    ::testing::Values(OrderCase{"two_equal_exchange", {1, 1}, "ba"},
-                      OrderCase{"three_equal_reverse", {1, 1, 1}, "cba"},
-                      OrderCase{"two_one_two", {2, 1, 2}, "bca"},
-                      OrderCase{"one_zero_one_zero", {1, 0, 1, 0}, "bdca"},
-                      OrderCase{"two_in_order_stay", {1, 2}, "ab"},
-                      OrderCase{"two_reversed", {2, 1}, "ba"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(StatedOrders, SortOrderTest,
+                         ::testing::Values(OrderCase{"two_equal_exchange", {1, 1}, "ba"},
+                                           OrderCase{"three_equal_reverse", {1, 1, 1}, "cba"},
+                                           OrderCase{"two_one_two", {2, 1, 2}, "bca"},
+                                           OrderCase{"one_zero_one_zero", {1, 0, 1, 0}, "bdca"},
+                                           OrderCase{"two_in_order_stay", {1, 2}, "ab"},
+                                           OrderCase{"two_reversed", {2, 1}, "ba"},
+                                           OrderCase{"unordered_counts_as_equal", {std::nan(""), 1}, "ba"},
+                                           OrderCase{"five_mixed", {3, -1, 2.5, 0, 3}, "bdcea"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// A game record sorted without a comparator goes by its first field, and
+// every field and text moves with it.
+TEST(RecordArraySortTest, WithoutAComparatorGameRecordsGoByTheirFirstNumber) {
+    RecordArray<HiScoreEntry> scores("hiscores", 64);
+    scores.size(3);
+    for (EngineInt i = 0; i < 3; ++i) {
+        scores.at(i).score = 30 - 10 * ((i + 1) % 3);  // 20, 10, 30
+        scores.at(i).level = 9 - scores.at(i).score / 10;
+        scores.at(i).player_name = "P" + std::to_string(static_cast<int>(scores.at(i).score));
+    }
+    scores.sort(nullptr);
+    for (EngineInt i = 0; i < 3; ++i) {
+        EXPECT_EQ(scores.at(i).score, 10 * (i + 1));
+        EXPECT_EQ(scores.at(i).level, 8 - i);
+        EXPECT_EQ(scores.at(i).player_name, "P" + std::to_string(10 * (i + 1)));
+    }
+    RecordArray<GemPoint> chain("gem_chain", 64);
+    chain.size(3);
+    chain.at(0) = GemPoint{5, 1, 16, 16, 1};
+    chain.at(2) = GemPoint{2, 3, 16, 16, 3};
+    chain.sort(nullptr);
+    EXPECT_EQ(chain.at(0).row_pos, 0);
+    EXPECT_EQ(chain.at(1).gem_index, 3);
+    EXPECT_EQ(chain.at(2).gem_index, 1);
+}
 
 TEST(RecordArraySortTest, NoRecordOrOneRecordCallsNoComparator) {
     for (EngineInt n : {0, 1}) {
