@@ -205,11 +205,15 @@ int eng_set_working_dir(const EngineString& path);
 // ---- network ----------------------------------------------------------------------
 
 int eng_net_start();
-// 1 when `host` is a well-formed DNS host name, IPv4 dotted quad or IPv6
-// literal (no brackets); 0 for anything else (empty, blanks, "http://x").
+// 0 when `host` holds what could bend an address or a request line out of
+// shape: nothing at all, more than 253 bytes, a blank or control byte, "/",
+// "?", "#", "@", or ":" anywhere but in an IPv6 address, bare or bracketed
+// ("::1", "[::1]"). 1 for the rest, which the resolver judges ("my_host",
+// "127.1").
 int eng_is_valid_host(const EngineString& host);
 // A TCP connection to host:port, or -1. Gives up after the connect time-out
-// (3 s); an invalid host name fails at once without a lookup.
+// (3 s), the lookup included; a host refused by eng_is_valid_host fails at
+// once without a lookup.
 EngineInt eng_tcp_connect(const EngineString& host, EngineInt port);
 void eng_socket_close(EngineInt socket);
 // An HTTP/1.0 GET of `path` from host:port whose reply body, every byte after

@@ -164,7 +164,8 @@ EngineInt eng_random_int(EngineInt n) { return n <= 0 ? 0 : eng_device().random_
 
 int eng_net_start() { return eng_device().net_start(); }
 EngineInt eng_tcp_connect(const EngineString& host, EngineInt port) {
-    // The host comes from a hand-editable setting: refuse nonsense before any lookup.
+    // The host comes from a hand-editable setting: what could bend the address
+    // or the request is refused before any lookup; the resolver judges the rest.
     if (!eng_is_valid_host(host) || port < 1 || port > 65535) return -1;
     return eng_device().tcp_connect(host, port);
 }
@@ -189,7 +190,8 @@ int eng_http_get_to_file(const EngineString& host, const EngineString& path, Eng
             keep_in = file;
         }
     }
-    // The host comes from a hand-editable setting: refuse nonsense before any lookup.
+    // The host comes from a hand-editable setting: what could bend the address
+    // or the request is refused before any lookup; the resolver judges the rest.
     if (!eng_is_valid_host(host) || port < 1 || port > 65535 || !is_request_path(path)) return 0;
     return eng_device().http_get_to_file(host, path, port, keep_in) == 1 ? 1 : 0;
 }

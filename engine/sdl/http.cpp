@@ -92,9 +92,10 @@ bool fetch(const std::string& host, const std::string& path, int port, std::FILE
     CurlHandle handle;
     if (!handle.curl) return false;
     CURL* c = handle.curl;
-    // An IPv6 literal needs brackets in the address; the Host line keeps the host as set.
-    const bool ipv6 = host.find(':') != std::string::npos;
-    const std::string url = "http://" + (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(port) + path;
+    // A bare IPv6 literal needs brackets in the address; the Host line keeps the host as set.
+    const bool bare_ipv6 = host.find(':') != std::string::npos && host.front() != '[';
+    const std::string url =
+        "http://" + (bare_ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(port) + path;
     CurlList headers;
     if (!headers.add("Host:" + host) || !headers.add("Accept: */*") || !headers.add("User-Agent: Vantrel"))
         return false;

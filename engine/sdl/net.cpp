@@ -122,7 +122,10 @@ int connect_one(const addrinfo* a, Clock::time_point deadline) {
 int SdlDevice::tcp_connect(const std::string& host, int port) {
     if (host.empty() || port <= 0 || port > 65535) return -1;
     const auto deadline = Clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
-    AddrList list = resolve(host, std::to_string(port), deadline);
+    // "[::1]" is the address form of an IPv6 literal; the resolver takes it bare.
+    const bool bracketed = host.size() > 2 && host.front() == '[' && host.back() == ']';
+    AddrList list =
+        resolve(bracketed ? host.substr(1, host.size() - 2) : host, std::to_string(port), deadline);
     for (const addrinfo* a = list.get(); a; a = a->ai_next) {
         if (remaining_ms(deadline) <= 0) break;
         const int fd = connect_one(a, deadline);

@@ -201,7 +201,7 @@ TEST_F(FilesTest, DocumentsFolderChoices) {
 TEST_F(FilesTest, ConnectRefusesInvalidHostsAndPortsWithoutTheDevice) {
     dev.reachable_hosts["hiscores.example"] = 5;
     EXPECT_EQ(eng_tcp_connect("hiscores.example", 80), 5);
-    EXPECT_EQ(eng_tcp_connect("NO_DATA", 80), -1);
+    EXPECT_EQ(eng_tcp_connect("hiscores.example:80", 80), -1);
     EXPECT_EQ(eng_tcp_connect("", 80), -1);
     EXPECT_EQ(eng_tcp_connect("http://hiscores.example", 80), -1);
     EXPECT_EQ(eng_tcp_connect("hiscores.example", 0), -1);

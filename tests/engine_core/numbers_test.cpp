@@ -205,37 +205,51 @@ TEST(IntRemainder, CSemanticsZeroForZeroDivisor) {
     EXPECT_EQ(eng_min_number_int(-2.9, 5), -2);
 }
 
-TEST(HostCheck, AcceptsNamesAndAddressesOnly) {
+// Only what could bend the address or the request is refused; every other
+// text is left to the resolver.
+TEST(HostCheck, RefusesOnlyWhatCouldBendTheAddressOrTheRequest) {
     struct Case {
         std::string host;
         int out;
     } cases[] = {
         {"hiscores.tovalen.invalid", 1},
         {"localhost", 1},
-        {"a-b.example.com", 1},
         {"example.com.", 1},
         {"127.0.0.1", 1},
+        {"127.1", 1},  // the resolver reads it as 127.0.0.1
+        {"123", 1},
+        {"999.1.1.1", 1},
+        {"my_host", 1},  // legal in /etc/hosts
+        {"NO_DATA", 1},
+        {"-host.com", 1},
+        {"a..b", 1},
+        {std::string(64, 'a') + ".com", 1},
+        {"caf\xC3\xA9.fr", 1},
         {"::1", 1},
         {"2001:db8::8a2e:370:7334", 1},
-        {std::string(63, 'a') + ".com", 1},
-        {std::string(64, 'a') + ".com", 0},
+        {"[::1]", 1},
+        {"[2001:db8::1]", 1},
+        {"[host]", 1},  // no colon: the resolver finds no such name
         {"", 0},
-        {"NO_DATA", 0},
-        {"http://x", 0},
-        {"x/y", 0},
         {"a b", 0},
         {" host", 0},
         {"host\n", 0},
+        {"host\r\nX: y", 0},
+        {"tab\there", 0},
+        {"host\x7f", 0},
         {std::string("ho\0st", 5), 0},
-        {"-host.com", 0},
-        {"host-.com", 0},
-        {"a..b", 0},
-        {".a", 0},
-        {"[::1]", 0},
-        {"127.1", 0},  // would resolve as 127.0.0.1 behind the user's back
-        {"123", 0},
-        {"999.1.1.1", 0},
-        {"caf\xC3\xA9.fr", 0},
+        {"http://x", 0},
+        {"x/y", 0},
+        {"x?y", 0},
+        {"x#y", 0},
+        {"user@host", 0},
+        {"host:80", 0},
+        {"[::1]:80", 0},
+        {"[host:80]", 0},
+        {"[::1", 0},
+        {"::1]", 0},
+        {"[[::1]]", 0},
+        {"::g", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(eng_is_valid_host(c.host), c.out) << "host \"" << c.host << "\"";
     std::string long_name;

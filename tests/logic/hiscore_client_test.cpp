@@ -188,7 +188,8 @@ TEST_F(HiScoreClientTest, FailedDownloadEmptiesTheOnlineFile) {
     const Case cases[] = {
         {"server without an answer", "gone.example", 1},
         {"host that is no host name", "not a host", 0},
-        {"missing Server key", "NO_DATA", 0},
+        {"missing Server key: the resolver finds no such host", "NO_DATA", 1},
+        {"host with a port", "scores.example:80", 0},
     };
     spit(docs("/tovalen_hiscores_local.ini"), "[HiScore1]\r\nName=LOCAL\r\n");
     for (const Case& c : cases) {

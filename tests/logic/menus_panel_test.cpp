@@ -308,17 +308,20 @@ TEST_P(PanelReachability, CloseConnectsToTheServerAndClosesAtOnce) {
     EXPECT_EQ(dev.open_sockets, 0);  // a socket obtained is closed at once
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, PanelReachability,
-                         testing::Values(ServerCase{"HostThatAnswers", "scores.example.org", true, true},
-                                         ServerCase{"AddressThatAnswers", "127.0.0.1", true, true},
-                                         ServerCase{"HostThatDoesNotAnswer", "nobody.example.org", false, true},
-                                         ServerCase{"Empty", "", false, false},
-                                         ServerCase{"MissingKey", "NO_DATA", false, false},
-                                         ServerCase{"Blanks", "   ", false, false},
-                                         ServerCase{"InnerBlank", "bad host", false, false},
-                                         ServerCase{"Tab", "tab\there", false, false},
-                                         ServerCase{"ControlCharacter", "evil\x01.example.org", false, false}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Servers, PanelReachability,
+    testing::Values(ServerCase{"HostThatAnswers", "scores.example.org", true, true},
+                    ServerCase{"AddressThatAnswers", "127.0.0.1", true, true},
+                    ServerCase{"HostThatDoesNotAnswer", "nobody.example.org", false, true},
+                    ServerCase{"Empty", "", false, false}, ServerCase{"MissingKey", "NO_DATA", false, true},
+                    ServerCase{"ShortAddressForm", "127.1", true, true},
+                    ServerCase{"UnderscoreName", "my_host", true, true},
+                    ServerCase{"HostWithPort", "scores.example.org:80", false, false},
+                    ServerCase{"Blanks", "   ", false, false},
+                    ServerCase{"InnerBlank", "bad host", false, false},
+                    ServerCase{"Tab", "tab\there", false, false},
+                    ServerCase{"ControlCharacter", "evil\x01.example.org", false, false}),
+    CaseName());
 
 struct StatusCase {
     const char* name;

@@ -48,20 +48,24 @@ struct Script {
     bool close_first = false;  // close without reading or answering
 };
 
-// Accepts one connection on 127.0.0.1, keeps the bytes of the request (up to
-// its blank line), answers from the script and closes.
+// Accepts one connection on 127.0.0.1 (or ::1), keeps the bytes of the
+// request (up to its blank line), answers from the script and closes.
 class LoopbackServer {
 public:
-    explicit LoopbackServer(Script script, int backlog = 4) : script_(std::move(script)) {
-        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    explicit LoopbackServer(Script script, int backlog = 4, bool ipv6 = false) : script_(std::move(script)) {
+        fd_ = socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&a), len) != 0 || listen(fd_, backlog) != 0 ||
-            getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+        sockaddr_in6 a6{};
+        a6.sin6_family = AF_INET6;
+        a6.sin6_addr = in6addr_loopback;
+        sockaddr* address = ipv6 ? reinterpret_cast<sockaddr*>(&a6) : reinterpret_cast<sockaddr*>(&a);
+        socklen_t len = ipv6 ? sizeof a6 : sizeof a;
+        if (fd_ < 0 || bind(fd_, address, len) != 0 || listen(fd_, backlog) != 0 ||
+            getsockname(fd_, address, &len) != 0)
             return;
-        port_ = ntohs(a.sin_port);
+        port_ = ntohs(ipv6 ? a6.sin6_port : a.sin_port);
         thread_ = std::thread([this] { serve(); });
     }
     ~LoopbackServer() {
@@ -208,10 +212,15 @@ TEST_F(HttpTest, SendsExactlyTheRequestAndKeepsTheBodyAfterTheHeaderBlock) {
     }
 }
 
+// A name and the short IPv4 form the resolver reads reach the loopback
+// server, and the Host line carries the text as set.
 TEST_F(HttpTest, HostLineNamesTheHostAsSet) {
-    LoopbackServer server(Script{"HTTP/1.0 200 OK\r\n\r\nok"});
-    EXPECT_EQ(eng_http_get_to_file("localhost", kTablePath, server.port(), target()), 1);
-    EXPECT_EQ(server.request(), expected_request(kTablePath, "localhost"));
+    for (const char* host : {"localhost", "127.1"}) {
+        SCOPED_TRACE(host);
+        LoopbackServer server(Script{"HTTP/1.0 200 OK\r\n\r\nok"});
+        EXPECT_EQ(eng_http_get_to_file(host, kTablePath, server.port(), target()), 1);
+        EXPECT_EQ(server.request(), expected_request(kTablePath, host));
+    }
 }
 
 TEST_F(HttpTest, BadRepliesLeaveTheFileEmpty) {
@@ -248,6 +257,19 @@ TEST_F(HttpTest, BadRepliesLeaveTheFileEmpty) {
     EXPECT_EQ(slurp(target()), at_cap);
 }
 
+// An IPv6 literal, bare or bracketed, goes into the address in brackets and
+// into the Host line as set.
+TEST_F(HttpTest, IPv6LiteralReachesTheServerInEitherForm) {
+    for (const char* host : {"::1", "[::1]"}) {
+        SCOPED_TRACE(host);
+        LoopbackServer server(Script{"HTTP/1.0 200 OK\r\n\r\nok"}, 4, true);
+        if (server.port() == 0) GTEST_SKIP() << "no IPv6 loopback here";
+        EXPECT_EQ(eng_http_get_to_file(host, kTablePath, server.port(), target()), 1);
+        EXPECT_EQ(server.request(), expected_request(kTablePath, host));
+        EXPECT_EQ(slurp(target()), "ok");
+    }
+}
+
 // A target in a folder that does not exist: the request goes out all the
 // same, the body is dropped, and the result is that of the exchange.
 TEST_F(HttpTest, ReplyWithNowhereToGoIsDroppedAfterTheRequest) {
@@ -280,10 +302,11 @@ TEST_F(HttpTest, InvalidHostOrPathFailsAtOnceWithoutTraffic) {
     };
     const Case cases[] = {
         {"empty host", "", kTablePath, 80},
-        {"missing Server key", "NO_DATA", kTablePath, 80},
         {"blank in host", "local host", kTablePath, 80},
         {"address instead of host", "http://localhost", kTablePath, 80},
         {"host with a port", "localhost:80", kTablePath, 80},
+        {"host with a user name", "me@localhost", kTablePath, 80},
+        {"host with a query", "localhost?x", kTablePath, 80},
         {"host with a path", "localhost/x", kTablePath, 80},
         {"line break in host", "localhost\r\nX: y", kTablePath, 80},
         {"port 0", "127.0.0.1", kTablePath, 0},

@@ -1,7 +1,8 @@
 // TCP connections through the engine and the real device, on loopback: a
-// listener is reachable, a closed port is not, a host that is no host name
-// never reaches the device, and a server that never answers costs at most
-// the connect time-out.
+// listener is reachable, a closed port is not, a host text that could bend
+// the address never reaches the device, the resolver's own forms of an
+// address ("127.1", "[::1]") connect, and a server that never answers costs
+// at most the connect time-out.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -87,7 +88,6 @@ TEST(NetHosts, InvalidHostFailsWithoutReachingTheDevice) {
     CountingDevice device;  // no window needed for the network
     eng_install_device(&device);
     const std::string cases[] = {"",
-                                 "NO_DATA",
                                  " ",
                                  "   ",
                                  " localhost",
@@ -98,9 +98,11 @@ TEST(NetHosts, InvalidHostFailsWithoutReachingTheDevice) {
                                  "host\x7f",
                                  "http://localhost",
                                  "localhost:80",
+                                 "[::1]:80",
                                  "localhost/x",
-                                 "-x.example",
-                                 "caf\xc3\xa9.example",
+                                 "localhost?x",
+                                 "localhost#x",
+                                 "user@localhost",
                                  std::string(300, 'a')};
     for (const std::string& host : cases) {
         const auto start = Clock::now();
@@ -114,6 +116,43 @@ TEST(NetHosts, InvalidHostFailsWithoutReachingTheDevice) {
     eng_socket_close(s);
     EXPECT_EQ(device.connects, 1);
     eng_install_device(nullptr);
+}
+
+// Texts a strict name check would refuse but the system's resolver reads:
+// the short IPv4 form and the bracketed IPv6 form reach loopback listeners.
+TEST_F(NetTest, ResolverDecidesOnShortAndBracketedAddresses) {
+    Listener listener(4);
+    ASSERT_GT(listener.port, 0);
+    for (const char* host : {"127.1", "2130706433"}) {
+        SCOPED_TRACE(host);
+        const int s = eng_tcp_connect(host, listener.port);
+        ASSERT_GE(s, 0);  // else accept would wait for ever
+        const int accepted = accept(listener.fd, nullptr, nullptr);
+        EXPECT_GE(accepted, 0);
+        eng_socket_close(s);
+        if (accepted >= 0) close(accepted);
+    }
+    const int fd6 = socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in6 a{};
+    a.sin6_family = AF_INET6;
+    a.sin6_addr = in6addr_loopback;
+    socklen_t len = sizeof a;
+    if (fd6 < 0 || bind(fd6, reinterpret_cast<sockaddr*>(&a), len) != 0 || listen(fd6, 4) != 0 ||
+        getsockname(fd6, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+        if (fd6 >= 0) close(fd6);
+        GTEST_SKIP() << "no IPv6 loopback here";
+    }
+    for (const char* host : {"[::1]", "::1"}) {
+        SCOPED_TRACE(host);
+        const int s = eng_tcp_connect(host, ntohs(a.sin6_port));
+        if (s < 0) close(fd6);
+        ASSERT_GE(s, 0);
+        const int accepted = accept(fd6, nullptr, nullptr);
+        EXPECT_GE(accepted, 0);
+        eng_socket_close(s);
+        if (accepted >= 0) close(accepted);
+    }
+    close(fd6);
 }
 
 // A listener whose queue is full and never accepts: the kernel drops further
