@@ -5,6 +5,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -133,6 +134,35 @@ void apply_colour_key(DecodedImage& image, int key) {
         }
 }
 
+namespace {
+
+// The ink of each cell of a w x h grid, as SdlPicture::cell_ink holds it.
+std::vector<SDL_Rect> find_cell_ink(const DecodedImage& image, int w, int h) {
+    const int across = std::max(1, image.width / w), down = std::max(1, image.height / h);
+    std::vector<SDL_Rect> ink(size_t(across) * size_t(down), SDL_Rect{0, 0, 0, 0});
+    for (int cy = 0; cy < down; ++cy)
+        for (int cx = 0; cx < across; ++cx) {
+            int left = w, right = -1, top = h, bottom = -1;
+            for (int y = 0; y < h && cy * h + y < image.height; ++y) {
+                const std::uint8_t* row =
+                    &image.rgba[(size_t(cy * h + y) * size_t(image.width) + size_t(cx * w)) * 4];
+                for (int x = 0; x < w && cx * w + x < image.width; ++x)
+                    if (row[size_t(x) * 4 + 3] != 0) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = y;
+                    }
+            }
+            if (right >= 0)
+                ink[size_t(cy) * size_t(across) + size_t(cx)] =
+                    SDL_Rect{left, top, right - left + 1, bottom - top + 1};
+        }
+    return ink;
+}
+
+}  // namespace
+
 SdlPictureRef SdlDevice::make_picture(const DecodedImage& image, int frame_w, int frame_h) {
     if (!renderer_ || image.width <= 0 || image.height <= 0) return nullptr;
     auto upload = [&](const std::vector<std::uint8_t>& rgba) -> SDL_Texture* {
@@ -154,6 +184,7 @@ SdlPictureRef SdlDevice::make_picture(const DecodedImage& image, int frame_w, in
     pic->frame_h = frame_h > 0 ? frame_h : image.height;
     pic->texture = upload(image.rgba);
     if (!pic->texture) return nullptr;
+    pic->cell_ink = find_cell_ink(image, pic->frame_w, pic->frame_h);
 
     // Only partial alpha needs the cut-out copy: a picture whose alpha is all
     // 0 or 255 already draws opaque-with-holes under BLEND.
@@ -177,10 +208,14 @@ bool SdlDevice::read_media_file(const std::string& file, const std::string& moun
     return read_archive_file(mount_point + "/" + archive_name(file), out);
 }
 
-SdlPictureRef SdlDevice::load_picture(const std::string& file, int frame_w, int frame_h) {
+SdlPictureRef SdlDevice::load_picture(const std::string& file, int frame_w, int frame_h, int grid) {
     std::vector<std::uint8_t> bytes;
     DecodedImage image;
     if (!read_media_file(file, media_point_, bytes) || !decode_png(bytes, image)) return nullptr;
+    if (grid > 0) {
+        frame_w = image.width / grid;
+        frame_h = image.height / grid;
+    }
     if (!image.has_alpha) apply_colour_key(image, colour_key_);
     return make_picture(image, frame_w, frame_h);
 }
@@ -197,10 +232,8 @@ void SdlDevice::load_sprite_sheet(const std::string& file, int slot, int frame_w
 
 void SdlDevice::load_font(const std::string& file, int slot) {
     if (slot < 0 || slot >= kFontSlots) return;
-    SdlPictureRef pic = load_picture(file, 0, 0);
+    SdlPictureRef pic = load_picture(file, 0, 0, 16);
     if (pic && pic->width >= 16 && pic->height >= 16) {
-        pic->frame_w = pic->width / 16;
-        pic->frame_h = pic->height / 16;
         fonts_[slot] = pic;
     } else {
         fonts_[slot] = builtin_font_;

@@ -360,9 +360,11 @@ SDL_Texture* SdlDevice::texture_for_draw(SdlPicture& pic) {
 
 void SdlDevice::draw_texture(SdlPicture& pic, const SDL_Rect& src, const SDL_FRect& dst, double angle) {
     SDL_Texture* tex = texture_for_draw(pic);
-    if (angle == 0)
-        SDL_RenderCopyF(renderer_, tex, &src, &dst);
-    else
+    if (angle == 0) {
+        SDL_Rect s = src;
+        SDL_FRect d = dst;
+        if (trim_to_ink(pic, s, d)) SDL_RenderCopyF(renderer_, tex, &s, &d);
+    } else
         SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
 }
 
@@ -482,16 +484,41 @@ void SdlDevice::draw_text(const std::string& text, int x, int y) {
     }
 }
 
-// ---- the composed background
+// ---- exact shortcuts of the software renderer
 
-void SdlDevice::note_fill(int x, int y, int w, int h, int colour) {
-    if (!compose_backdrops || !software_renderer_ || blend_ != 0) return;
-    // Only where the frame's pixels are the renderer's own, unscaled.
+// True when a picture's pixels land on the frame one to one.
+bool SdlDevice::drawing_unscaled() const {
     float sx = 0, sy = 0;
     SDL_RenderGetScale(renderer_, &sx, &sy);
+    return sx == 1 && sy == 1;
+}
+
+// A pixel of alpha 0 leaves the frame as it was under every blend a picture
+// is drawn with (normal, additive, and the cut-out's), so an unscaled draw of
+// a whole cell may leave out the cell's blank margins: the same frame for
+// less blending (a letter of a font fills about half its cell). Narrows
+// `src` and `dst` to the cell's ink; false when the cell is blank.
+bool SdlDevice::trim_to_ink(const SdlPicture& pic, SDL_Rect& src, SDL_FRect& dst) const {
+    if (!draw_shortcuts || !software_renderer_ || pic.cell_ink.empty()) return true;
+    if (src.w != pic.frame_w || src.h != pic.frame_h || src.x % pic.frame_w != 0 || src.y % pic.frame_h != 0)
+        return true;
+    if (dst.w != float(src.w) || dst.h != float(src.h) || !drawing_unscaled()) return true;
+    const size_t cell = size_t(src.y / pic.frame_h) * size_t(std::max(1, pic.width / pic.frame_w)) +
+                        size_t(src.x / pic.frame_w);
+    if (cell >= pic.cell_ink.size()) return true;
+    const SDL_Rect& ink = pic.cell_ink[cell];
+    if (ink.w <= 0 || ink.h <= 0) return false;
+    src = SDL_Rect{src.x + ink.x, src.y + ink.y, ink.w, ink.h};
+    dst = SDL_FRect{dst.x + float(ink.x), dst.y + float(ink.y), float(ink.w), float(ink.h)};
+    return true;
+}
+
+void SdlDevice::note_fill(int x, int y, int w, int h, int colour) {
+    if (!draw_shortcuts || !software_renderer_ || blend_ != 0) return;
+    // Only where the frame's pixels are the renderer's own, unscaled.
     SDL_Rect view{};
     SDL_RenderGetViewport(renderer_, &view);
-    if (sx != 1 || sy != 1 || view.x != 0 || view.y != 0) return;
+    if (!drawing_unscaled() || view.x != 0 || view.y != 0) return;
     if (x > 0 || y > 0 || x + w < view.w || y + h < view.h) return;
     backdrop_.plain = true;
     backdrop_.colour = colour;

@@ -37,6 +37,10 @@ struct SdlPicture {
     SDL_Texture* cutout = nullptr;
     int width = 0, height = 0;
     int frame_w = 0, frame_h = 0;  // cell size of a sheet (whole picture otherwise)
+    // Per cell of the frame grid (left to right, then down): the smallest
+    // rectangle, relative to the cell, that holds every pixel whose alpha is
+    // above 0; 0 x 0 for a blank cell.
+    std::vector<SDL_Rect> cell_ink;
     ~SdlPicture();
 };
 using SdlPictureRef = std::shared_ptr<SdlPicture>;
@@ -160,10 +164,11 @@ public:
     bool music_loaded() const { return music_ != nullptr; }
     std::string renderer_name() const;
     SDL_Window* window() const { return window_; }
-    // Draws the background from copies composed once (true, the default) or
-    // by blending its picture anew each frame (false): the frames are the
-    // same, which tests compare.
-    bool compose_backdrops = true;
+    // Draws the background from copies composed once and cells without
+    // their blank margins (true, the default), or every picture whole and
+    // blended anew each frame (false): the frames are the same, which tests
+    // compare.
+    bool draw_shortcuts = true;
     // How many draws of this frame came from the composed copy.
     int backdrop_copies() const { return backdrop_.drawn; }
     // Shuts SDL, the mixer and PhysicsFS down (end_program and the destructor).
@@ -177,6 +182,8 @@ private:
     };
 
     void create_renderer();
+    bool drawing_unscaled() const;
+    bool trim_to_ink(const SdlPicture& pic, SDL_Rect& src, SDL_FRect& dst) const;
     void note_fill(int x, int y, int w, int h, int colour);
     bool draw_from_backdrop(const SdlPictureRef& pic, int x, int y);
     bool compose_backdrop(const SdlPictureRef& pic, Uint8 alpha);
@@ -188,7 +195,8 @@ private:
     void draw_frame(int slot, int frame, const SDL_FRect& dst, double angle);
     void draw_texture(SdlPicture& pic, const SDL_Rect& src, const SDL_FRect& dst, double angle);
     SDL_Texture* texture_for_draw(SdlPicture& pic);
-    SdlPictureRef load_picture(const std::string& file, int frame_w, int frame_h);
+    // `grid` > 0 makes the cells that many to a row and a column (a font).
+    SdlPictureRef load_picture(const std::string& file, int frame_w, int frame_h, int grid = 0);
     SdlPictureRef make_picture(const DecodedImage& image, int frame_w, int frame_h);
     bool read_media_file(const std::string& file, const std::string& mount_point,
                          std::vector<std::uint8_t>& out) const;
@@ -237,7 +245,7 @@ private:
         bool plain = false;  // the frame so far is `colour` outside `covered`
         int colour = 0;
         std::vector<SDL_Rect> covered;
-        int drawn = 0;  // draws of this frame from `composed`
+        int drawn = 0;                     // draws of this frame from `composed`
         std::weak_ptr<SdlPicture> source;  // what `composed` was made from
         int source_colour = -1;
         Uint8 source_alpha = 0;
