@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,8 @@ double lowest_gem_x(double current) {
 
 int main(int argc, char** argv) {
     if (argc > 1) folder = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
     prepare_headless_environment("tovalen-screens");
     static ScreensDevice sdl;
     device = &sdl;
