@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <new>
 #include <random>
 #include <sstream>
@@ -154,24 +155,18 @@ struct FaultCase {
     EngineInt index;
 };
 
-class AccessFaultDeathTest : public FakeDeviceTest, public ::testing::WithParamInterface<FaultCase> {};
-
-// An index outside is a fault of the game: it must not pass as a normal end
-// (code 0) nor go unnoticed, and the player's settings must not be lost.
-TEST_P(AccessFaultDeathTest, StopsWithOneLineTheSettingsWrittenAndAFailingCode) {
-    const FaultCase& c = GetParam();
+// Runs `fault` in a child process with a setting changed in memory: the
+// program must stop with exit code 70 and `expected_line` alone on stderr,
+// and the changed setting must have reached the disk.
+void expect_stop_with_settings_written(const std::function<void()>& fault, const std::string& expected_line) {
     const std::string settings = std::string(std::getenv("XDG_DOCUMENTS_DIR")) + "/tovalen.ini";
-    const std::string expected_line = "^tovalen: fatal: array 'gems' has no element " + std::to_string(c.index) +
-                                      " \\(size " + std::to_string(std::max(c.size, 0)) + "\\)\n$";
     EXPECT_EXIT(
         {
             ExitingDevice exiting;
             eng_install_device(&exiting);
             eng_config_open(settings);
             eng_config_write("Audio", "Sound", "0.3");
-            RecordArray<Tagged> gems("gems", 64);
-            if (c.size >= 0) gems.size(c.size);
-            gems.at(c.index).tag = "written";
+            fault();
             std::fputs("went on after the fault\n", stderr);
             ::_exit(0);
         },
@@ -180,6 +175,22 @@ TEST_P(AccessFaultDeathTest, StopsWithOneLineTheSettingsWrittenAndAFailingCode) 
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "[Audio]\r\nSound=0.3\r\n");
+}
+
+class AccessFaultDeathTest : public FakeDeviceTest, public ::testing::WithParamInterface<FaultCase> {};
+
+// An index outside is a fault of the game: it must not pass as a normal end
+// (code 0) nor go unnoticed, and the player's settings must not be lost.
+TEST_P(AccessFaultDeathTest, StopsWithOneLineTheSettingsWrittenAndAFailingCode) {
+    const FaultCase& c = GetParam();
+    expect_stop_with_settings_written(
+        [&] {
+            RecordArray<Tagged> gems("gems", 64);
+            if (c.size >= 0) gems.size(c.size);
+            gems.at(c.index).tag = "written";
+        },
+        "^tovalen: fatal: array 'gems' has no element " + std::to_string(c.index) + " \\(size " +
+            std::to_string(std::max(c.size, 0)) + "\\)\n$");
 }
 
 INSTANTIATE_TEST_SUITE_P(OutOfRange, AccessFaultDeathTest,
@@ -210,28 +221,15 @@ class StorageFaultDeathTest : public FakeDeviceTest, public ::testing::WithParam
 // the settings written, a failing code, never an abort that loses them.
 TEST_P(StorageFaultDeathTest, StopsWithOneLineTheSettingsWrittenAndAFailingCode) {
     const StorageCase& c = GetParam();
-    const std::string settings = std::string(std::getenv("XDG_DOCUMENTS_DIR")) + "/tovalen.ini";
-    const std::string expected_line = "^tovalen: fatal: array 'gems' cannot get storage for sizes " +
-                                      std::to_string(c.d1) + ", " + std::to_string(c.d2) + ", " +
-                                      std::to_string(c.d3) + ", " + std::to_string(c.d4) + "\n$";
-    EXPECT_EXIT(
-        {
-            ExitingDevice exiting;
-            eng_install_device(&exiting);
-            eng_config_open(settings);
-            eng_config_write("Audio", "Sound", "0.3");
+    expect_stop_with_settings_written(
+        [&] {
             RecordArray<Refused> gems("gems", 64);
             gems.size(5);
             refuse_storage = c.refused;
             gems.size(c.d1, c.d2, c.d3, c.d4);
-            std::fputs("went on after the fault\n", stderr);
-            ::_exit(0);
         },
-        ::testing::ExitedWithCode(70), expected_line);
-    std::ifstream in(settings, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "[Audio]\r\nSound=0.3\r\n");
+        "^tovalen: fatal: array 'gems' cannot get storage for sizes " + std::to_string(c.d1) + ", " +
+            std::to_string(c.d2) + ", " + std::to_string(c.d3) + ", " + std::to_string(c.d4) + "\n$");
 }
 
 INSTANTIATE_TEST_SUITE_P(
