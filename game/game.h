@@ -107,6 +107,11 @@ void draw_title_logo();
 extern std::string default_server_host;
 void save_settings();
 void load_settings();
+// A number stored under `key` of the open INI file; an unreadable value, or
+// one too long for any number (it would read as infinite and be written back
+// as "inf"), reads as 0, so the game and the file agree. Hi-score tables read
+// their numbers the same way.
+double read_stored_number(const EngineString& section, const char* key);
 
 // ---- settings panel and pause menu (screens/settings_panel.cpp)
 void run_settings_panel();

@@ -79,10 +79,10 @@ void load_hiscores() {
     for (int n = 1; n <= kTableSize; ++n) {
         HiScoreEntry& e = g.hiscores.at(n);
         const EngineString section = section_of(n);
-        e.score = eng_string_to_number(read_key(section, "Score"));
-        e.level = eng_string_to_number(read_key(section, "Level"));
-        e.start_pads = eng_string_to_number(read_key(section, "Pad"));
-        e.start_rows = eng_string_to_number(read_key(section, "Floor"));
+        e.score = read_stored_number(section, "Score");
+        e.level = read_stored_number(section, "Level");
+        e.start_pads = read_stored_number(section, "Pad");
+        e.start_rows = read_stored_number(section, "Floor");
         e.created = read_key(section, "Created");
         e.player_name = read_key(section, "Name");
     }

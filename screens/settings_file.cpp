@@ -24,13 +24,6 @@ EngineString settings_path() {
 // "Setting" followed by the set's number: only set 1 is ever stored.
 EngineString settings_section() { return eng_string_concat_text_number("Setting", 1); }
 
-// A number too long for any value (400 digits) would read as infinite and
-// be written back as "inf", which the next start reads as 0: it counts as
-// unreadable from the start, so the game and the file agree.
-double read_number(const EngineString& section, const char* key) {
-    const double value = eng_string_to_number(eng_config_read(section, key, "NO_DATA"));
-    return std::isfinite(value) ? value : 0;
-}
 
 // A level is built of start_rows x 25 gems in an array of 175: a hand-edited
 // "Row" outside 1..6 would overflow it or leave a level without gems. The
@@ -53,6 +46,11 @@ double clamp_pads(double pads) {
 }
 
 }  // namespace
+
+double read_stored_number(const EngineString& section, const char* key) {
+    const double value = eng_string_to_number(eng_config_read(section, key, "NO_DATA"));
+    return std::isfinite(value) ? value : 0;
+}
 
 void save_settings() {
     eng_config_open(settings_path());
@@ -90,13 +88,13 @@ void load_settings() {
     // file; every value read back has passed through its text form.
     eng_config_open(path);
     const EngineString section = settings_section();
-    gs.sound_volume = read_number("Audio", "Sound");
-    gs.music_volume = read_number("Audio", "Music");
-    s.start_level = read_number(section, "level");
-    s.start_rows = clamp_rows(read_number(section, "row"));
-    s.start_pads = clamp_pads(read_number(section, "pad"));
-    s.hiscore_type = read_number(section, "HiScoreType");
-    s.preset = read_number(section, "Preset");
+    gs.sound_volume = read_stored_number("Audio", "Sound");
+    gs.music_volume = read_stored_number("Audio", "Music");
+    s.start_level = read_stored_number(section, "level");
+    s.start_rows = clamp_rows(read_stored_number(section, "row"));
+    s.start_pads = clamp_pads(read_stored_number(section, "pad"));
+    s.hiscore_type = read_stored_number(section, "HiScoreType");
+    s.preset = read_stored_number(section, "Preset");
     s.server = eng_config_read(section, "Server", "NO_DATA");
-    s.best_streak = read_number(section, "Streak");
+    s.best_streak = read_stored_number(section, "Streak");
 }

@@ -323,8 +323,9 @@ TEST_F(HiScoresTest, LoadTakesAnyFileContentWithoutHarm) {
         {"score of letters", "[HiScore1]\r\nScore=lots\r\nName=A\r\n", 0, "A"},
         {"score with letters after it", "[HiScore1]\r\nScore=12abc\r\n", 12, "NO_DATA"},
         {"negative score of ten digits", "[HiScore1]\r\nScore=-5000000000\r\n", -5000000000, "NO_DATA"},
-        {"score too large for a number", "[HiScore1]\r\nScore=" + huge + "\r\n", eng_string_to_number(huge),
-         "NO_DATA"},
+        // It would read as infinite and be saved as "inf": it reads as 0, as
+        // the settings file's numbers do.
+        {"score too large for a number", "[HiScore1]\r\nScore=" + huge + "\r\n", 0, "NO_DATA"},
         {"name with control bytes and high bytes", "[HiScore1]\r\nName=A\x01\x1b[2J\xc3\xa9\r\n", 0,
          "A\x01\x1b[2J\xc3\xa9"},
         {"very long name", "[HiScore1]\r\nName=" + std::string(100000, 'W') + "\r\n", 0,
