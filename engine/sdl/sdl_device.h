@@ -158,6 +158,8 @@ public:
     // Cell size of a font slot (the built-in font when nothing was loaded).
     bool font_cell(int slot, int& w, int& h) const;
     bool sound_loaded(int slot) const;
+    // The slot's loaded sound as the mixer plays it (nullptr when empty).
+    const Mix_Chunk* sound_chunk(int slot) const;
     // Channels of the sound's group playing now.
     int sound_copies_playing(int slot) const;
     bool audio_open() const { return audio_open_; }
@@ -177,6 +179,7 @@ public:
 private:
     struct Sound {
         Mix_Chunk* chunk = nullptr;
+        std::vector<std::uint8_t> samples;  // what `chunk` plays, when the device holds it
         int first_channel = 0;
         int copies = 0;
     };
