@@ -598,8 +598,10 @@ void SdlDevice::free_backdrop() {
 
 // ---- input
 
+// The frame end has just pumped the window's events (handle_events), so the
+// mouse state is as fresh as another pump would make it: the game reads the
+// pointer right after a frame ends, up to three times a frame.
 void SdlDevice::read_mouse(double& x, double& y, double& left, double& right) {
-    SDL_PumpEvents();
     int wx = 0, wy = 0;
     const Uint32 buttons = SDL_GetMouseState(&wx, &wy);
     float lx = float(wx), ly = float(wy);
