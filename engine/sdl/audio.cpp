@@ -1,6 +1,7 @@
 // Sound and music slots on SDL2_mixer. Each sound owns a group of mixer
 // channels, one per copy that may sound at once; a play takes a free channel
 // of the group, or the one that started longest ago.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/sdl/sdl_device.h"
@@ -8,6 +9,41 @@
 namespace {
 // The mixer's channel count grows with every sound loaded; this bounds it.
 constexpr int kMaxChannels = 2048;
+
+// A WAV file's samples converted to the mixer's output format, as the
+// mixer's own Mix_LoadWAV_RW converts them (the same converter, built the
+// same way), but kept in a buffer of exactly their size: the mixer keeps its
+// conversion buffer, sized for the conversion's widest step (four times the
+// result for a mono 16-bit file going through 32-bit floats). False when the
+// bytes are not a WAV file SDL reads.
+bool convert_wav(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t>& out) {
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&freq, &format, &channels)) return false;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_AudioSpec spec{};
+    Uint8* wav = nullptr;
+    Uint32 wav_len = 0;
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &wav, &wav_len)) return false;
+    SDL_AudioCVT cvt{};
+    const int built =
+        SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, format, Uint8(channels), freq);
+    bool done = built >= 0;
+    if (built == 0) {
+        out.assign(wav, wav + wav_len);
+    } else if (built > 0) {
+        const Uint32 frame = Uint32(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+        cvt.len = int(wav_len & ~(frame - 1));
+        std::vector<std::uint8_t> work(size_t(cvt.len) * size_t(cvt.len_mult));
+        std::copy(wav, wav + cvt.len, work.begin());
+        cvt.buf = work.data();
+        done = SDL_ConvertAudio(&cvt) == 0;
+        if (done) out.assign(work.begin(), work.begin() + cvt.len_cvt);
+    }
+    SDL_FreeWAV(wav);
+    return done;
+}
+
 }  // namespace
 
 // 100 - 100 v whole decibels below full, as a linear amplitude of 0..128.
@@ -38,9 +74,15 @@ void SdlDevice::sound_load(const std::string& file, int slot, int copies) {
     }
     std::vector<std::uint8_t> bytes;
     if (!read_media_file(file, media_point_, bytes) || bytes.empty()) return;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (!rw) return;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);  // decodes into its own buffer
+    // A WAV file plays from samples the device holds (the chunk only points
+    // at them); any other kind the mixer decodes into its own buffer.
+    std::vector<std::uint8_t> samples;
+    Mix_Chunk* chunk = nullptr;
+    if (convert_wav(bytes, samples) && !samples.empty()) {
+        chunk = Mix_QuickLoad_RAW(samples.data(), Uint32(samples.size()));
+    } else if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()))) {
+        chunk = Mix_LoadWAV_RW(rw, 1);
+    }
     if (!chunk) return;
     copies = copies < 1 ? 1 : (copies > kMaxCopies ? kMaxCopies : copies);
     if (channels_used_ + copies > kMaxChannels) {
@@ -48,6 +90,7 @@ void SdlDevice::sound_load(const std::string& file, int slot, int copies) {
         return;
     }
     s.chunk = chunk;
+    s.samples = std::move(samples);
     s.first_channel = channels_used_;
     s.copies = copies;
     channels_used_ += copies;
@@ -107,6 +150,10 @@ void SdlDevice::music_set_volume(double volume) {
 
 void SdlDevice::music_stop() {
     if (audio_open_) free_music();
+}
+
+const Mix_Chunk* SdlDevice::sound_chunk(int slot) const {
+    return slot >= 0 && slot < kSoundSlots ? sounds_[slot].chunk : nullptr;
 }
 
 bool SdlDevice::sound_loaded(int slot) const {

@@ -165,6 +165,17 @@ std::vector<SDL_Rect> find_cell_ink(const DecodedImage& image, int w, int h) {
 
 SdlPictureRef SdlDevice::make_picture(const DecodedImage& image, int frame_w, int frame_h) {
     if (!renderer_ || image.width <= 0 || image.height <= 0) return nullptr;
+    auto pic = std::make_shared<SdlPicture>();
+    pic->width = image.width;
+    pic->height = image.height;
+    pic->frame_w = frame_w > 0 ? frame_w : image.width;
+    pic->frame_h = frame_h > 0 ? frame_h : image.height;
+    pic->cell_ink = find_cell_ink(image, pic->frame_w, pic->frame_h);
+    if (!upload_picture(*pic, image)) return nullptr;
+    return pic;
+}
+
+bool SdlDevice::upload_picture(SdlPicture& pic, const DecodedImage& image) {
     auto upload = [&](const std::vector<std::uint8_t>& rgba) -> SDL_Texture* {
         SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                            image.width, image.height);
@@ -177,14 +188,8 @@ SdlPictureRef SdlDevice::make_picture(const DecodedImage& image, int frame_w, in
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         return t;
     };
-    auto pic = std::make_shared<SdlPicture>();
-    pic->width = image.width;
-    pic->height = image.height;
-    pic->frame_w = frame_w > 0 ? frame_w : image.width;
-    pic->frame_h = frame_h > 0 ? frame_h : image.height;
-    pic->texture = upload(image.rgba);
-    if (!pic->texture) return nullptr;
-    pic->cell_ink = find_cell_ink(image, pic->frame_w, pic->frame_h);
+    pic.texture = upload(image.rgba);
+    if (!pic.texture) return false;
 
     // Only partial alpha needs the cut-out copy: a picture whose alpha is all
     // 0 or 255 already draws opaque-with-holes under BLEND.
@@ -194,10 +199,30 @@ SdlPictureRef SdlDevice::make_picture(const DecodedImage& image, int frame_w, in
     if (partial) {
         std::vector<std::uint8_t> cut = image.rgba;
         for (size_t i = 3; i < cut.size(); i += 4) cut[i] = cut[i] < kFaintAlpha ? 0 : 255;
-        pic->cutout = upload(cut);
-        if (!pic->cutout) return nullptr;
+        pic.cutout = upload(cut);
+        if (!pic.cutout) return false;
     }
-    return pic;
+    return true;
+}
+
+// A whole picture of this many bytes or more decoded waits as its file
+// until it is first drawn: fifteen full-screen backgrounds of which a run
+// shows a few, the help page, the keyboard.
+constexpr size_t kPackedPictureBytes = 256 * 1024;
+
+bool SdlDevice::decode_packed(const SdlPicture& pic, DecodedImage& image) const {
+    if (!decode_png(pic.packed, image) || image.width != pic.width || image.height != pic.height)
+        return false;
+    if (!image.has_alpha) apply_colour_key(image, pic.packed_key);
+    return true;
+}
+
+bool SdlDevice::unpack_picture(SdlPicture& pic) {
+    DecodedImage image;
+    if (pic.texture || !decode_packed(pic, image) || !upload_picture(pic, image))
+        return pic.texture != nullptr;
+    pic.packed = std::vector<std::uint8_t>();
+    return true;
 }
 
 bool SdlDevice::read_media_file(const std::string& file, const std::string& mount_point,
@@ -217,7 +242,16 @@ SdlPictureRef SdlDevice::load_picture(const std::string& file, int frame_w, int 
         frame_h = image.height / grid;
     }
     if (!image.has_alpha) apply_colour_key(image, colour_key_);
-    return make_picture(image, frame_w, frame_h);
+    if (frame_w > 0 || grid > 0 || image.rgba.size() < kPackedPictureBytes)
+        return make_picture(image, frame_w, frame_h);
+    if (!renderer_) return nullptr;
+    auto pic = std::make_shared<SdlPicture>();
+    pic->width = pic->frame_w = image.width;
+    pic->height = pic->frame_h = image.height;
+    pic->cell_ink = find_cell_ink(image, image.width, image.height);
+    pic->packed = std::move(bytes);
+    pic->packed_key = colour_key_;
+    return pic;
 }
 
 void SdlDevice::load_sprite(const std::string& file, int slot) {

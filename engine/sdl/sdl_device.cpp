@@ -351,6 +351,7 @@ void SdlDevice::draw_line(int x1, int y1, int x2, int y2, int colour) {
 // blend's opacity.
 SDL_Texture* SdlDevice::texture_for_draw(SdlPicture& pic) {
     backdrop_.plain = false;
+    if (!unpack_picture(pic)) return nullptr;
     SDL_Texture* tex = (blend_ == 0 && pic.cutout) ? pic.cutout : pic.texture;
     SDL_SetTextureBlendMode(tex, blend_ > 0 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(tex, opacity_of(blend_));
@@ -360,6 +361,7 @@ SDL_Texture* SdlDevice::texture_for_draw(SdlPicture& pic) {
 
 void SdlDevice::draw_texture(SdlPicture& pic, const SDL_Rect& src, const SDL_FRect& dst, double angle) {
     SDL_Texture* tex = texture_for_draw(pic);
+    if (!tex) return;
     if (angle == 0) {
         SDL_Rect s = src;
         SDL_FRect d = dst;
@@ -445,6 +447,7 @@ void SdlDevice::draw_shape() {
         if (!sprites_[shape_slot_]) return;
         SdlPicture& pic = *sprites_[shape_slot_];
         tex = texture_for_draw(pic);
+        if (!tex) return;
         SDL_SetTextureAlphaMod(tex, 255);  // the vertices carry the opacity
         tw = float(pic.width);
         th = float(pic.height);
@@ -561,15 +564,23 @@ bool SdlDevice::compose_backdrop(const SdlPictureRef& pic, Uint8 alpha) {
         SDL_SetTextureBlendMode(b.composed, SDL_BLENDMODE_NONE);
     }
     b.source.reset();
+    // A picture still waiting as its file is decoded for the composing only.
+    SdlPicture unpacked;
+    SDL_Texture* texture = pic->texture;
+    if (!texture) {
+        DecodedImage image;
+        if (!decode_packed(*pic, image) || !upload_picture(unpacked, image)) return false;
+        texture = unpacked.texture;
+    }
     if (SDL_SetRenderTarget(renderer_, b.composed) != 0) return false;
     const SDL_Color c = colour_of(b.colour, 255);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRect(renderer_, nullptr);
-    SDL_SetTextureBlendMode(pic->texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureAlphaMod(pic->texture, alpha);
-    SDL_SetTextureColorMod(pic->texture, 255, 255, 255);
-    SDL_RenderCopy(renderer_, pic->texture, nullptr, nullptr);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(texture, alpha);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
     const bool made = SDL_SetRenderTarget(renderer_, nullptr) == 0;
     if (made) {
         b.source = pic;
@@ -587,8 +598,10 @@ void SdlDevice::free_backdrop() {
 
 // ---- input
 
+// The frame end has just pumped the window's events (handle_events), so the
+// mouse state is as fresh as another pump would make it: the game reads the
+// pointer right after a frame ends, up to three times a frame.
 void SdlDevice::read_mouse(double& x, double& y, double& left, double& right) {
-    SDL_PumpEvents();
     int wx = 0, wy = 0;
     const Uint32 buttons = SDL_GetMouseState(&wx, &wy);
     float lx = float(wx), ly = float(wy);

@@ -41,6 +41,10 @@ struct SdlPicture {
     // rectangle, relative to the cell, that holds every pixel whose alpha is
     // above 0; 0 x 0 for a blank cell.
     std::vector<SDL_Rect> cell_ink;
+    // A large picture waits as its PNG file (with the colour key of its load)
+    // until it is first drawn; `texture` is null until then.
+    std::vector<std::uint8_t> packed;
+    int packed_key = -1;
     ~SdlPicture();
 };
 using SdlPictureRef = std::shared_ptr<SdlPicture>;
@@ -155,9 +159,13 @@ public:
     // RGB (0xBBGGRR) of a pixel of the frame being drawn (before it is shown).
     int read_pixel(int x, int y);
     bool sprite_loaded(int slot) const;
+    // The slot's picture waits as its file, not yet drawn.
+    bool sprite_packed(int slot) const { return sprite_loaded(slot) && !sprites_[slot]->texture; }
     // Cell size of a font slot (the built-in font when nothing was loaded).
     bool font_cell(int slot, int& w, int& h) const;
     bool sound_loaded(int slot) const;
+    // The slot's loaded sound as the mixer plays it (nullptr when empty).
+    const Mix_Chunk* sound_chunk(int slot) const;
     // Channels of the sound's group playing now.
     int sound_copies_playing(int slot) const;
     bool audio_open() const { return audio_open_; }
@@ -177,6 +185,7 @@ public:
 private:
     struct Sound {
         Mix_Chunk* chunk = nullptr;
+        std::vector<std::uint8_t> samples;  // what `chunk` plays, when the device holds it
         int first_channel = 0;
         int copies = 0;
     };
@@ -198,6 +207,10 @@ private:
     // `grid` > 0 makes the cells that many to a row and a column (a font).
     SdlPictureRef load_picture(const std::string& file, int frame_w, int frame_h, int grid = 0);
     SdlPictureRef make_picture(const DecodedImage& image, int frame_w, int frame_h);
+    bool upload_picture(SdlPicture& pic, const DecodedImage& image);
+    bool decode_packed(const SdlPicture& pic, DecodedImage& image) const;
+    // Makes a packed picture's textures; false when it has none.
+    bool unpack_picture(SdlPicture& pic);
     bool read_media_file(const std::string& file, const std::string& mount_point,
                          std::vector<std::uint8_t>& out) const;
     std::string mount_archive(const std::string& name, const std::string& mount_point,

@@ -1,6 +1,8 @@
 // Sounds and music on the real mixer (dummy audio driver): broken or missing
 // files are silence, each sound sounds at most its number of copies at once,
 // and volumes map to the mixer's scale in whole decibels.
+#include <cstring>
+
 #include "sdl_fixture.h"
 
 namespace sdltest {
@@ -66,6 +68,36 @@ TEST_F(AudioTest, BrokenSoundLeavesAnEmptySlot) {
     dev().sound_play(250, 0, 1);  // never loaded
     dev().sound_play(-1, 0, 1);
     EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+// A loaded effect holds exactly the samples the mixer's own loading makes of
+// the file, and no more memory than they take: the game's own effects, and
+// files that need resampling or are stereo or 8-bit.
+TEST_F(AudioTest, SoundHoldsTheMixersOwnConversionAtItsExactSize) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(kMedia / "wav")) files.push_back(entry.path());
+    ASSERT_GE(files.size(), 40u);
+    Bytes stereo8 = wav_bytes(300, 11025);
+    stereo8[22] = 2;  // channels
+    stereo8[32] = 2;  // block align: two 8-bit samples
+    stereo8[34] = 8;  // bits
+    write_bytes("odd/resampled.wav", wav_bytes(300, 22050));
+    write_bytes("odd/stereo8.wav", stereo8);
+    files.push_back(dir() / "odd/resampled.wav");
+    files.push_back(dir() / "odd/stereo8.wav");
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        dev().sound_load(file.string(), 7, 1);
+        const Mix_Chunk* ours = dev().sound_chunk(7);
+        ASSERT_NE(ours, nullptr);
+        EXPECT_EQ(ours->allocated, 0) << "the mixer keeps its own conversion buffer";
+        Mix_Chunk* mixers = Mix_LoadWAV(file.c_str());
+        ASSERT_NE(mixers, nullptr);
+        ASSERT_EQ(ours->alen, mixers->alen);
+        EXPECT_EQ(std::memcmp(ours->abuf, mixers->abuf, ours->alen), 0) << "the samples differ";
+        EXPECT_EQ(ours->volume, mixers->volume);
+        Mix_FreeChunk(mixers);
+    }
 }
 
 TEST_F(AudioTest, SoundPlaysAtMostItsNumberOfCopies) {

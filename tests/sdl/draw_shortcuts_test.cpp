@@ -190,11 +190,22 @@ TEST_F(DrawShortcutsTest, DrawsTheCopyCannotStandForAreBlendedAsBefore) {
     for (int n = 10; n <= 14; ++n) {
         dev().load_sprite(std::string(TOVALEN_MEDIA_DIR) + "/back" + std::to_string(n - 5) + ".png", n);
         ASSERT_TRUE(dev().sprite_loaded(n));
+        EXPECT_TRUE(dev().sprite_packed(n)) << "a full-screen picture waits as its file";
     }
+    // Drawn through its composed copy, a picture still waits as its file.
+    dev().set_blend(0);
+    dev().fill_rect(0, 0, 480, 320, 0x000080);
+    dev().set_blend(-0.1);
+    dev().draw_sprite(12, 0, 0);
+    EXPECT_EQ(dev().backdrop_copies(), 1);
+    EXPECT_TRUE(dev().sprite_packed(12));
+    dev().end_frame();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(compare_both_ways([&] { c.draw(dev()); }), c.copies);
     }
+    // A large picture drawn the ordinary way has been decoded for good.
+    EXPECT_FALSE(dev().sprite_packed(11));
 }
 
 }  // namespace
