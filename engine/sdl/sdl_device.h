@@ -41,6 +41,11 @@ struct SdlPicture {
 };
 using SdlPictureRef = std::shared_ptr<SdlPicture>;
 
+// A box in logical pixels, x0..x1 by y0..y1.
+struct DrawBox {
+    double x0, y0, x1, y1;
+};
+
 // RGBA pixels as libpng's simplified API gives them.
 struct DecodedImage {
     int width = 0, height = 0;
@@ -175,8 +180,16 @@ private:
     void handle_events();
     void wait_while_inactive();
     void apply_draw_blend(int colour);
+    // The window widened by `margin` pixels of the output each way.
+    DrawBox window_box(double margin) const;
+    // Where a draw covering `extent` stands: wholly outside the window (or
+    // not a number), within `within` and so fit for SDL as it is, or partly
+    // visible but reaching past `within`, so that it must be cut first.
+    enum class Reach { kOff, kNear, kFar };
+    Reach reach(const DrawBox& extent, const DrawBox& within) const;
     void draw_frame(int slot, int frame, const SDL_FRect& dst, double angle);
     void draw_texture(SdlPicture& pic, const SDL_Rect& src, const SDL_FRect& dst, double angle);
+    void draw_fan(SDL_Texture* tex, const std::vector<SDL_Vertex>& fan);
     SDL_Texture* texture_for_draw(SdlPicture& pic);
     SdlPictureRef load_picture(const std::string& file, int frame_w, int frame_h);
     SdlPictureRef make_picture(const DecodedImage& image, int frame_w, int frame_h);
