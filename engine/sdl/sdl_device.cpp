@@ -96,6 +96,7 @@ bool gl_is_software() {
 }  // namespace
 
 SdlPicture::~SdlPicture() {
+    if (held_bytes) *held_bytes -= std::int64_t(width) * height * 4;
     if (cutout) SDL_DestroyTexture(cutout);
     if (texture) SDL_DestroyTexture(texture);
 }

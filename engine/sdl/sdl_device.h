@@ -37,6 +37,9 @@ struct SdlPicture {
     SDL_Texture* cutout = nullptr;
     int width = 0, height = 0;
     int frame_w = 0, frame_h = 0;  // cell size of a sheet (whole picture otherwise)
+    // The device's count of decoded picture bytes held, which this picture's
+    // width x height x 4 joins for as long as the picture lives.
+    std::int64_t* held_bytes = nullptr;
     ~SdlPicture();
 };
 using SdlPictureRef = std::shared_ptr<SdlPicture>;
@@ -61,6 +64,9 @@ constexpr long kMaxPicturePixels = 4096L * 4096L;
 
 // Decodes a PNG held in memory; false for a corrupt, truncated or oversized one.
 bool decode_png(const std::vector<std::uint8_t>& bytes, DecodedImage& out);
+// The size a PNG's header states, read without decoding; false when the
+// bytes do not begin as a PNG.
+bool png_header_size(const std::vector<std::uint8_t>& bytes, int& width, int& height);
 // Makes pixels of exactly `key` (0xBBGGRR) transparent.
 void apply_colour_key(DecodedImage& image, int key);
 
@@ -148,6 +154,12 @@ public:
     int http_get_to_file(const std::string& host, const std::string& path, int port,
                          const std::string& file) override;
 
+    // Decoded picture memory (width x height x 4 bytes a picture) that all
+    // pictures held at once may use, over four times what the game's own
+    // media need; a picture past it loads as an empty slot. Tests may lower it.
+    std::int64_t picture_budget = std::int64_t(64) << 20;
+    std::int64_t picture_bytes_held() const { return picture_bytes_held_; }
+
     // -- ending
     void open_url(const std::string& url) override;
     [[noreturn]] void end_program(int exit_code) override;
@@ -230,6 +242,7 @@ private:
     std::vector<SdlPictureRef> sprites_;
     std::vector<SdlPictureRef> fonts_;
     SdlPictureRef builtin_font_;
+    std::int64_t picture_bytes_held_ = 0;
 
     // archives: mount points inside PhysicsFS's one search path
     std::string media_mounted_, music_mounted_;  // absolute archive paths
