@@ -97,6 +97,17 @@ bool decode_png(const std::vector<std::uint8_t>& bytes, DecodedImage& out) {
     return true;
 }
 
+bool png_header_size(const std::vector<std::uint8_t>& bytes, int& width, int& height) {
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    const bool ok = !bytes.empty() && png_image_begin_read_from_memory(&img, bytes.data(), bytes.size());
+    png_image_free(&img);
+    if (!ok || img.width > png_uint_32(INT_MAX) || img.height > png_uint_32(INT_MAX)) return false;
+    width = int(img.width);
+    height = int(img.height);
+    return true;
+}
+
 void apply_colour_key(DecodedImage& image, int key) {
     if (key < 0) return;
     const std::uint8_t r = key & 0xFF, g = (key >> 8) & 0xFF, b = (key >> 16) & 0xFF;
@@ -163,6 +174,13 @@ std::vector<SDL_Rect> find_cell_ink(const DecodedImage& image, int w, int h) {
 
 }  // namespace
 
+// The picture's width x height x 4 joins the device's count of decoded
+// picture bytes for as long as the picture lives.
+void SdlDevice::hold_share(SdlPicture& pic) {
+    pic.held_bytes = &picture_bytes_held_;
+    picture_bytes_held_ += std::int64_t(pic.width) * pic.height * 4;
+}
+
 SdlPictureRef SdlDevice::make_picture(const DecodedImage& image, int frame_w, int frame_h) {
     if (!renderer_ || image.width <= 0 || image.height <= 0) return nullptr;
     auto pic = std::make_shared<SdlPicture>();
@@ -171,6 +189,7 @@ SdlPictureRef SdlDevice::make_picture(const DecodedImage& image, int frame_w, in
     pic->frame_w = frame_w > 0 ? frame_w : image.width;
     pic->frame_h = frame_h > 0 ? frame_h : image.height;
     pic->cell_ink = find_cell_ink(image, pic->frame_w, pic->frame_h);
+    hold_share(*pic);
     if (!upload_picture(*pic, image)) return nullptr;
     return pic;
 }
@@ -236,7 +255,16 @@ bool SdlDevice::read_media_file(const std::string& file, const std::string& moun
 SdlPictureRef SdlDevice::load_picture(const std::string& file, int frame_w, int frame_h, int grid) {
     std::vector<std::uint8_t> bytes;
     DecodedImage image;
-    if (!read_media_file(file, media_point_, bytes) || !decode_png(bytes, image)) return nullptr;
+    if (!read_media_file(file, media_point_, bytes)) return nullptr;
+    // The budget is judged from the header, so that a set of huge pictures
+    // costs neither the memory nor the time of decoding them.
+    int w = 0, h = 0;
+    if (png_header_size(bytes, w, h) && picture_bytes_held_ + std::int64_t(w) * h * 4 > picture_budget) {
+        std::fprintf(stderr, "tovalen: picture %s (%d x %d) not loaded: pictures may hold %.1f MB at once\n",
+                     file.c_str(), w, h, double(picture_budget) / (1 << 20));
+        return nullptr;
+    }
+    if (!decode_png(bytes, image)) return nullptr;
     if (grid > 0) {
         frame_w = image.width / grid;
         frame_h = image.height / grid;
@@ -251,21 +279,28 @@ SdlPictureRef SdlDevice::load_picture(const std::string& file, int frame_w, int 
     pic->cell_ink = find_cell_ink(image, image.width, image.height);
     pic->packed = std::move(bytes);
     pic->packed_key = colour_key_;
+    // Counted at its decoded size from the start: that is what it holds once drawn.
+    hold_share(*pic);
     return pic;
 }
 
+// A slot being loaded first lets go of what it held, so that the old
+// picture's share of the budget is free for the new one.
 void SdlDevice::load_sprite(const std::string& file, int slot) {
     if (slot < 0 || slot >= kSpriteSlots) return;
+    sprites_[slot].reset();
     sprites_[slot] = load_picture(file, 0, 0);
 }
 
 void SdlDevice::load_sprite_sheet(const std::string& file, int slot, int frame_w, int frame_h) {
     if (slot < 0 || slot >= kSpriteSlots) return;
+    sprites_[slot].reset();
     sprites_[slot] = load_picture(file, frame_w, frame_h);
 }
 
 void SdlDevice::load_font(const std::string& file, int slot) {
     if (slot < 0 || slot >= kFontSlots) return;
+    fonts_[slot] = builtin_font_;
     SdlPictureRef pic = load_picture(file, 0, 0, 16);
     if (pic && pic->width >= 16 && pic->height >= 16) {
         fonts_[slot] = pic;

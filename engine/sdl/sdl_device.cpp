@@ -74,6 +74,7 @@ bool gl_is_software() {
 }  // namespace
 
 SdlPicture::~SdlPicture() {
+    if (held_bytes) *held_bytes -= std::int64_t(width) * height * 4;
     if (cutout) SDL_DestroyTexture(cutout);
     if (texture) SDL_DestroyTexture(texture);
 }
@@ -323,6 +324,109 @@ void SdlDevice::set_texture_filter(int smooth) {
 
 // ---- drawing
 
+namespace {
+
+// SDL's software renderer does its corner arithmetic in int and fixed point,
+// which breaks down for draws far outside the target: a scaled picture some
+// 30,000 pixels wide reads out of bounds, a shape a few thousand pixels across
+// fills wrongly, and a line's own clipping overflows. No draw reaches it
+// beyond these margins round the window, in pixels of the output; a draw that
+// would is cut to them first (or skipped when none of it is on screen).
+constexpr double kReach = 512;
+// Lines are cut far wider, so that rounding a cut end to whole pixels moves
+// the visible part of the line by less than a fiftieth of a pixel.
+constexpr double kLineReach = 16384;
+
+// Cuts the segment to the box; false when nothing of it lies inside.
+bool clip_segment(const DrawBox& box, double& x1, double& y1, double& x2, double& y2) {
+    double t0 = 0, t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - box.x0, box.x1 - x1, y1 - box.y0, box.y1 - y1};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0) return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+    const double ax = x1, ay = y1;
+    x1 = ax + t0 * dx, y1 = ay + t0 * dy;
+    x2 = ax + t1 * dx, y2 = ay + t1 * dy;
+    return true;
+}
+
+// A vertex in doubles, so that cutting a triangle interpolates its screen
+// point, texture point and colour alike.
+struct FanPoint {
+    double a[8];  // x, y, u, v, r, g, b, alpha
+};
+
+FanPoint fan_point(const SDL_Vertex& v) {
+    return FanPoint{{v.position.x, v.position.y, v.tex_coord.x, v.tex_coord.y, double(v.color.r),
+                     double(v.color.g), double(v.color.b), double(v.color.a)}};
+}
+
+SDL_Vertex sdl_vertex(const FanPoint& p) {
+    auto byte = [](double c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0, 255.0))); };
+    return SDL_Vertex{SDL_FPoint{float(p.a[0]), float(p.a[1])},
+                      SDL_Color{byte(p.a[4]), byte(p.a[5]), byte(p.a[6]), byte(p.a[7])},
+                      SDL_FPoint{float(p.a[2]), float(p.a[3])}};
+}
+
+// Cuts a triangle to the box (one side of it after another) and appends what
+// is left as triangles.
+void clip_triangle(const DrawBox& box, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
+                   std::vector<SDL_Vertex>& out) {
+    std::vector<FanPoint> poly{fan_point(a), fan_point(b), fan_point(c)}, next;
+    const double limit[4] = {box.x0, box.x1, box.y0, box.y1};
+    for (int side = 0; side < 4 && !poly.empty(); ++side) {
+        const int axis = side / 2;
+        const bool low = side % 2 == 0;
+        auto inside = [&](const FanPoint& p) {
+            return low ? p.a[axis] >= limit[side] : p.a[axis] <= limit[side];
+        };
+        next.clear();
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const FanPoint& p = poly[i];
+            const FanPoint& q = poly[(i + 1) % poly.size()];
+            if (inside(p)) next.push_back(p);
+            if (inside(p) != inside(q)) {
+                const double t = (limit[side] - p.a[axis]) / (q.a[axis] - p.a[axis]);
+                FanPoint m;
+                for (int k = 0; k < 8; ++k) m.a[k] = p.a[k] + t * (q.a[k] - p.a[k]);
+                next.push_back(m);
+            }
+        }
+        poly.swap(next);
+    }
+    for (size_t i = 1; i + 1 < poly.size(); ++i)
+        for (size_t k : {size_t(0), i, i + 1}) out.push_back(sdl_vertex(poly[k]));
+}
+
+}  // namespace
+
+DrawBox SdlDevice::window_box(double margin) const {
+    float sx = 1, sy = 1;
+    if (renderer_) SDL_RenderGetScale(renderer_, &sx, &sy);
+    const double mx = margin / std::max(1.0f, sx), my = margin / std::max(1.0f, sy);
+    return DrawBox{-mx, -my, logical_w_ + mx, logical_h_ + my};
+}
+
+SdlDevice::Reach SdlDevice::reach(const DrawBox& e, const DrawBox& within) const {
+    if (!(e.x0 <= e.x1 && e.y0 <= e.y1)) return Reach::kOff;  // a NaN too
+    // A pixel of slack each way: a draw that only grazes the window's edge
+    // goes to SDL unchanged.
+    if (e.x1 < -1 || e.y1 < -1 || e.x0 > logical_w_ + 1 || e.y0 > logical_h_ + 1) return Reach::kOff;
+    if (e.x0 >= within.x0 && e.y0 >= within.y0 && e.x1 <= within.x1 && e.y1 <= within.y1) return Reach::kNear;
+    return Reach::kFar;
+}
+
 void SdlDevice::apply_draw_blend(int colour) {
     backdrop_.plain = false;
     const SDL_BlendMode mode =
@@ -334,14 +438,34 @@ void SdlDevice::apply_draw_blend(int colour) {
 
 void SdlDevice::fill_rect(int x, int y, int w, int h, int colour) {
     if (!renderer_ || w <= 0 || h <= 0) return;
+    const DrawBox e{double(x), double(y), double(x) + w, double(y) + h};
+    const Reach r = reach(e, window_box(kReach));
+    if (r == Reach::kOff) return;
+    SDL_Rect rect{x, y, w, h};
+    if (r == Reach::kFar) {
+        // The part inside the window (and a pixel round it) is all that shows.
+        const int left = int(std::max(e.x0, -1.0)), top = int(std::max(e.y0, -1.0));
+        rect = SDL_Rect{left, top, int(std::min(e.x1, logical_w_ + 1.0)) - left,
+                        int(std::min(e.y1, logical_h_ + 1.0)) - top};
+    }
     apply_draw_blend(colour);
-    SDL_Rect r{x, y, w, h};
-    SDL_RenderFillRect(renderer_, &r);
-    note_fill(x, y, w, h, colour);
+    SDL_RenderFillRect(renderer_, &rect);
+    note_fill(rect.x, rect.y, rect.w, rect.h, colour);
 }
 
 void SdlDevice::draw_line(int x1, int y1, int x2, int y2, int colour) {
     if (!renderer_) return;
+    const DrawBox box = window_box(kLineReach);
+    const Reach r = reach(DrawBox{double(std::min(x1, x2)), double(std::min(y1, y2)), std::max(x1, x2) + 1.0,
+                                  std::max(y1, y2) + 1.0},
+                          box);
+    if (r == Reach::kOff) return;
+    if (r == Reach::kFar) {
+        double ax = x1, ay = y1, bx = x2, by = y2;
+        if (!clip_segment(box, ax, ay, bx, by)) return;
+        x1 = int(std::lround(ax)), y1 = int(std::lround(ay));
+        x2 = int(std::lround(bx)), y2 = int(std::lround(by));
+    }
     apply_draw_blend(colour);
     SDL_RenderDrawLine(renderer_, x1, y1, x2, y2);
 }
@@ -359,15 +483,66 @@ SDL_Texture* SdlDevice::texture_for_draw(SdlPicture& pic) {
     return tex;
 }
 
+// `angle` turns clockwise about the destination's centre, as SDL turns.
 void SdlDevice::draw_texture(SdlPicture& pic, const SDL_Rect& src, const SDL_FRect& dst, double angle) {
+    // Judged by the turned rectangle's bounding box.
+    const double rad = angle * (3.14159265358979323846 / 180), c = std::cos(rad), s = std::sin(rad);
+    const double cx = double(dst.x) + dst.w / 2.0, cy = double(dst.y) + dst.h / 2.0;
+    const double hw = (std::fabs(dst.w * c) + std::fabs(dst.h * s)) / 2;
+    const double hh = (std::fabs(dst.w * s) + std::fabs(dst.h * c)) / 2;
+    const Reach r = reach(DrawBox{cx - hw, cy - hh, cx + hw, cy + hh}, window_box(kReach));
+    if (r == Reach::kOff) return;
     SDL_Texture* tex = texture_for_draw(pic);
     if (!tex) return;
-    if (angle == 0) {
-        SDL_Rect s = src;
+    if (r == Reach::kFar) {
+        // A picture stretched or zoomed far past the window and yet on
+        // screen is drawn as two textured triangles, cut like any shape.
+        const Uint8 alpha = opacity_of(blend_);
+        SDL_SetTextureAlphaMod(tex, 255);
+        std::vector<SDL_Vertex> quad;
+        for (auto [fx, fy] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+            const double dx = (fx - 0.5) * dst.w, dy = (fy - 0.5) * dst.h;
+            const SDL_FPoint at{float(cx + dx * c - dy * s), float(cy + dx * s + dy * c)};
+            const SDL_FPoint uv{float(src.x + fx * src.w) / float(pic.width),
+                                float(src.y + fy * src.h) / float(pic.height)};
+            quad.push_back(SDL_Vertex{at, SDL_Color{255, 255, 255, alpha}, uv});
+        }
+        draw_fan(tex, quad);
+    } else if (angle == 0) {
+        SDL_Rect trimmed = src;
         SDL_FRect d = dst;
-        if (trim_to_ink(pic, s, d)) SDL_RenderCopyF(renderer_, tex, &s, &d);
-    } else
+        if (trim_to_ink(pic, trimmed, d)) SDL_RenderCopyF(renderer_, tex, &trimmed, &d);
+    } else {
         SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
+    }
+}
+
+// A fan (vertex 0 shared by every triangle) on the renderer, cut to the
+// margins round the window when it reaches past them.
+void SdlDevice::draw_fan(SDL_Texture* tex, const std::vector<SDL_Vertex>& fan) {
+    if (fan.size() < 3) return;
+    double x0 = fan[0].position.x, x1 = x0, y0 = fan[0].position.y, y1 = y0;
+    for (const SDL_Vertex& v : fan) {
+        if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y)) return;
+        x0 = std::min<double>(x0, v.position.x), x1 = std::max<double>(x1, v.position.x);
+        y0 = std::min<double>(y0, v.position.y), y1 = std::max<double>(y1, v.position.y);
+    }
+    const DrawBox box = window_box(kReach);
+    const Reach r = reach(DrawBox{x0, y0, x1, y1}, box);
+    if (r == Reach::kOff) return;
+    if (r == Reach::kFar) {
+        std::vector<SDL_Vertex> cut;
+        for (size_t i = 1; i + 1 < fan.size(); ++i) clip_triangle(box, fan[0], fan[i], fan[i + 1], cut);
+        if (!cut.empty()) SDL_RenderGeometry(renderer_, tex, cut.data(), int(cut.size()), nullptr, 0);
+        return;
+    }
+    std::vector<int> indices;
+    for (size_t i = 1; i + 1 < fan.size(); ++i) {
+        indices.push_back(0);
+        indices.push_back(int(i));
+        indices.push_back(int(i + 1));
+    }
+    SDL_RenderGeometry(renderer_, tex, fan.data(), int(fan.size()), indices.data(), int(indices.size()));
 }
 
 namespace {
@@ -460,13 +635,7 @@ void SdlDevice::draw_shape() {
     for (const ShapeVertex& v : vertices)
         out.push_back(
             SDL_Vertex{SDL_FPoint{v.x, v.y}, colour_of(v.colour, alpha), SDL_FPoint{v.u / tw, v.v / th}});
-    std::vector<int> indices;
-    for (size_t i = 1; i + 1 < out.size(); ++i) {
-        indices.push_back(0);
-        indices.push_back(int(i));
-        indices.push_back(int(i + 1));
-    }
-    SDL_RenderGeometry(renderer_, tex, out.data(), int(out.size()), indices.data(), int(indices.size()));
+    draw_fan(tex, out);
 }
 
 void SdlDevice::select_font(int slot) {
@@ -479,11 +648,11 @@ void SdlDevice::draw_text(const std::string& text, int x, int y) {
     const int cw = pic.frame_w, ch = pic.frame_h;
     if (cw <= 0 || ch <= 0) return;
     for (size_t i = 0; i < text.size(); ++i) {
+        const double left = double(x) + double(i) * cw;
+        if (left >= logical_w_) break;  // no wrapping: the rest is off screen
         const unsigned char b = static_cast<unsigned char>(text[i]);
         SDL_Rect src{(b % 16) * cw, (b / 16) * ch, cw, ch};
-        SDL_FRect dst{float(x + int(i) * cw), float(y), float(cw), float(ch)};
-        if (dst.x >= logical_w_) break;  // no wrapping: the rest is off screen
-        draw_texture(pic, src, dst, 0);
+        draw_texture(pic, src, SDL_FRect{float(left), float(y), float(cw), float(ch)}, 0);
     }
 }
 
@@ -532,6 +701,11 @@ void SdlDevice::note_fill(int x, int y, int w, int h, int colour) {
 // same pixels: the frame is still the plain colour everywhere the picture
 // lands. False when it must be drawn the ordinary way.
 bool SdlDevice::draw_from_backdrop(const SdlPictureRef& pic, int x, int y) {
+    // Far from the window it is the ordinary draw's to skip or cut.
+    const Reach r = reach(DrawBox{double(x), double(y), double(x) + pic->width, double(y) + pic->height},
+                          window_box(kReach));
+    if (r == Reach::kOff) return true;
+    if (r == Reach::kFar) return false;
     SDL_Rect view{};
     SDL_RenderGetViewport(renderer_, &view);
     const SDL_Rect frame{0, 0, view.w, view.h}, dst{x, y, pic->width, pic->height};

@@ -45,9 +45,17 @@ struct SdlPicture {
     // until it is first drawn; `texture` is null until then.
     std::vector<std::uint8_t> packed;
     int packed_key = -1;
+    // The device's count of decoded picture bytes held, which this picture's
+    // width x height x 4 joins for as long as the picture lives.
+    std::int64_t* held_bytes = nullptr;
     ~SdlPicture();
 };
 using SdlPictureRef = std::shared_ptr<SdlPicture>;
+
+// A box in logical pixels, x0..x1 by y0..y1.
+struct DrawBox {
+    double x0, y0, x1, y1;
+};
 
 // RGBA pixels as libpng's simplified API gives them.
 struct DecodedImage {
@@ -64,6 +72,9 @@ constexpr long kMaxPicturePixels = 4096L * 4096L;
 
 // Decodes a PNG held in memory; false for a corrupt, truncated or oversized one.
 bool decode_png(const std::vector<std::uint8_t>& bytes, DecodedImage& out);
+// The size a PNG's header states, read without decoding; false when the
+// bytes do not begin as a PNG.
+bool png_header_size(const std::vector<std::uint8_t>& bytes, int& width, int& height);
 // Makes pixels of exactly `key` (0xBBGGRR) transparent.
 void apply_colour_key(DecodedImage& image, int key);
 
@@ -151,6 +162,12 @@ public:
     int http_get_to_file(const std::string& host, const std::string& path, int port,
                          const std::string& file) override;
 
+    // Decoded picture memory (width x height x 4 bytes a picture) that all
+    // pictures held at once may use, over four times what the game's own
+    // media need; a picture past it loads as an empty slot. Tests may lower it.
+    std::int64_t picture_budget = std::int64_t(64) << 20;
+    std::int64_t picture_bytes_held() const { return picture_bytes_held_; }
+
     // -- ending
     void open_url(const std::string& url) override;
     [[noreturn]] void end_program(int exit_code) override;
@@ -201,11 +218,20 @@ private:
     void handle_events();
     void wait_while_inactive();
     void apply_draw_blend(int colour);
+    // The window widened by `margin` pixels of the output each way.
+    DrawBox window_box(double margin) const;
+    // Where a draw covering `extent` stands: wholly outside the window (or
+    // not a number), within `within` and so fit for SDL as it is, or partly
+    // visible but reaching past `within`, so that it must be cut first.
+    enum class Reach { kOff, kNear, kFar };
+    Reach reach(const DrawBox& extent, const DrawBox& within) const;
     void draw_frame(int slot, int frame, const SDL_FRect& dst, double angle);
     void draw_texture(SdlPicture& pic, const SDL_Rect& src, const SDL_FRect& dst, double angle);
+    void draw_fan(SDL_Texture* tex, const std::vector<SDL_Vertex>& fan);
     SDL_Texture* texture_for_draw(SdlPicture& pic);
     // `grid` > 0 makes the cells that many to a row and a column (a font).
     SdlPictureRef load_picture(const std::string& file, int frame_w, int frame_h, int grid = 0);
+    void hold_share(SdlPicture& pic);
     SdlPictureRef make_picture(const DecodedImage& image, int frame_w, int frame_h);
     bool upload_picture(SdlPicture& pic, const DecodedImage& image);
     bool decode_packed(const SdlPicture& pic, DecodedImage& image) const;
@@ -269,6 +295,7 @@ private:
     Uint32 output_format_ = SDL_PIXELFORMAT_UNKNOWN;  // of the window surface the software renderer draws on
     std::vector<SdlPictureRef> fonts_;
     SdlPictureRef builtin_font_;
+    std::int64_t picture_bytes_held_ = 0;
 
     // archives: mount points inside PhysicsFS's one search path
     std::string media_mounted_, music_mounted_;  // absolute archive paths

@@ -50,6 +50,8 @@ TEST_F(GameAssetsTest, EveryRegisteredAssetLoadsFromTheGeneratedMedia) {
                 ADD_FAILURE() << "the table holds an asset of kind " << e.asset_kind;
         }
     }
+    // The budget for decoded pictures leaves the game's own room to spare.
+    EXPECT_LT(dev().picture_bytes_held() * 4, dev().picture_budget);
 }
 
 // Texts drawn with the generated fonts at the places the screens give them,

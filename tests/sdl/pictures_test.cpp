@@ -125,6 +125,56 @@ TEST_F(PicturesTest, BrokenPictureLeavesAnEmptySlot) {
     EXPECT_EQ(cw, kBuiltinFontCell);
 }
 
+// Pictures share a budget of decoded memory: one that would pass it is
+// refused from its header alone, with a line naming it, and leaves its slot
+// empty; a slot loaded again, or emptied by a broken file, gives its share
+// back.
+TEST_F(PicturesTest, PicturesPastTheBudgetLeaveTheirSlotsEmpty) {
+    const std::int64_t share = 64 * 64 * 4;
+    dev().picture_budget = dev().picture_bytes_held() + 3 * share;  // the built-in font is held already
+    write_bytes("red.png", solid_png(64, 64, Rgba{255, 0, 0, 255}));
+    write_bytes("green.png", solid_png(64, 64, Rgba{0, 255, 0, 255}));
+    const Bytes big = solid_png(256, 256, Rgba{0, 0, 255, 255});
+    write_bytes("big_cut.png", Bytes(big.begin(), big.end() - 20));
+    write_bytes("bad.png", {'n', 'o'});
+
+    auto load = [&](const char* file, int slot) {
+        ::testing::internal::CaptureStderr();
+        dev().load_sprite(file, slot);
+        return ::testing::internal::GetCapturedStderr();
+    };
+    for (int slot : {1, 2, 3}) EXPECT_EQ(load("red.png", slot), "") << slot;
+    const std::int64_t full = dev().picture_bytes_held();
+    EXPECT_EQ(full, dev().picture_budget);
+
+    // The fourth is refused, with one line naming it.
+    const std::string said = load("green.png", 4);
+    EXPECT_EQ(said.rfind("tovalen: picture green.png (64 x 64) not loaded", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_FALSE(dev().sprite_loaded(4));
+    EXPECT_EQ(drawn_colour(4), kGrey);
+
+    // So is a file whose pixel data is cut short: its header is enough, and
+    // the budget never waits for the decoding (with room to spare, the same
+    // file fails silently, as the broken file it is).
+    EXPECT_NE(load("big_cut.png", 4).find("big_cut.png (256 x 256) not loaded"), std::string::npos);
+    dev().picture_budget += 100 * share;
+    EXPECT_EQ(load("big_cut.png", 4), "");
+    EXPECT_FALSE(dev().sprite_loaded(4));
+    dev().picture_budget -= 100 * share;
+
+    // Loading slot 1 again gives its old share back first, so it fits.
+    EXPECT_EQ(load("green.png", 1), "");
+    EXPECT_EQ(drawn_colour(1), bgr(0, 255, 0));
+    EXPECT_EQ(dev().picture_bytes_held(), full);
+
+    // A broken file leaves slot 2 empty and frees its share for slot 4.
+    EXPECT_EQ(load("bad.png", 2), "");
+    EXPECT_EQ(dev().picture_bytes_held(), full - share);
+    EXPECT_EQ(load("green.png", 4), "");
+    EXPECT_EQ(drawn_colour(4), bgr(0, 255, 0));
+}
+
 // A picture without alpha loses the pixels of the colour key; one with alpha
 // keeps its own transparency.
 TEST_F(PicturesTest, ColourKeyAppliesToPicturesWithoutAlpha) {
