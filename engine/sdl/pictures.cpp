@@ -177,6 +177,7 @@ std::vector<SDL_Rect> find_cell_ink(const DecodedImage& image, int w, int h) {
 // The picture's width x height x 4 joins the device's count of decoded
 // picture bytes for as long as the picture lives.
 void SdlDevice::hold_share(SdlPicture& pic) {
+    pic.serial = ++pictures_made_;
     pic.held_bytes = &picture_bytes_held_;
     picture_bytes_held_ += std::int64_t(pic.width) * pic.height * 4;
 }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <tuple>
 
 #include "engine/engine.h"
 #include "engine/sdl/pacing.h"
@@ -232,6 +233,7 @@ void SdlDevice::end_frame() {
     SDL_RenderClear(renderer_);
     backdrop_.plain = false;
     backdrop_.drawn = 0;
+    age_cell_copies();
     handle_events();
     blend_ = 0;
 }
@@ -512,7 +514,7 @@ void SdlDevice::draw_texture(SdlPicture& pic, const SDL_Rect& src, const SDL_FRe
         SDL_Rect trimmed = src;
         SDL_FRect d = dst;
         if (trim_to_ink(pic, trimmed, d)) SDL_RenderCopyF(renderer_, tex, &trimmed, &d);
-    } else {
+    } else if (!draw_turned(pic, tex, src, dst, angle)) {
         SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
     }
 }
@@ -770,6 +772,98 @@ void SdlDevice::free_backdrop() {
     backdrop_.source.reset();
 }
 
+bool SdlDevice::CellKey::operator<(const CellKey& o) const {
+    return std::tie(picture, cutout, sx, sy, sw, sh, w, h, filter) <
+           std::tie(o.picture, o.cutout, o.sx, o.sy, o.sw, o.sh, o.w, o.h, o.filter);
+}
+
+// Turns a kept copy of the cell at the drawn size; false when the draw must
+// go the ordinary way.
+bool SdlDevice::draw_turned(const SdlPicture& pic, SDL_Texture* tex, const SDL_Rect& src,
+                            const SDL_FRect& dst, double angle) {
+    if (!draw_shortcuts || !software_renderer_ || !drawing_unscaled()) return false;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_ScaleMode filter = SDL_ScaleModeNearest;
+    int tex_w = 0, tex_h = 0;
+    if (SDL_GetTextureBlendMode(tex, &blend) != 0 || SDL_GetTextureScaleMode(tex, &filter) != 0 ||
+        SDL_QueryTexture(tex, nullptr, nullptr, &tex_w, &tex_h) != 0)
+        return false;
+    // Without a blend SDL would copy the cell out for its opacity as well.
+    if (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD) return false;
+    const int w = int(dst.w), h = int(dst.h);
+    if (w <= 0 || h <= 0) return false;
+    if (src.x == 0 && src.y == 0 && src.w == tex_w && src.h == tex_h && w == tex_w && h == tex_h)
+        return false;
+    SDL_Texture* cell = cell_copy(pic, tex, src, w, h, filter);
+    if (!cell) return false;
+    Uint8 alpha = 255, r = 255, g = 255, b = 255;
+    SDL_GetTextureAlphaMod(tex, &alpha);
+    SDL_GetTextureColorMod(tex, &r, &g, &b);
+    SDL_SetTextureBlendMode(cell, blend);
+    SDL_SetTextureAlphaMod(cell, alpha);
+    SDL_SetTextureColorMod(cell, r, g, b);
+    if (SDL_RenderCopyExF(renderer_, cell, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE) != 0) return false;
+    ++cells_.drawn;
+    return true;
+}
+
+// The cell copied out at w x h as SDL copies it before turning: onto
+// ARGB8888, with no blend, scaled with the texture's filter.
+SDL_Texture* SdlDevice::cell_copy(const SdlPicture& pic, SDL_Texture* tex, const SDL_Rect& src, int w, int h,
+                                  SDL_ScaleMode filter) {
+    CellCopies& c = cells_;
+    const CellKey key{pic.serial, tex == pic.cutout, src.x, src.y, src.w, src.h, w, h, int(filter)};
+    auto it = c.copies.find(key);
+    if (it == c.copies.end()) {
+        SDL_Texture* copy =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!copy) return nullptr;
+        SDL_SetTextureScaleMode(copy, filter);
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        Uint8 alpha = 255, r = 255, g = 255, b = 255;
+        SDL_GetTextureBlendMode(tex, &blend);
+        SDL_GetTextureAlphaMod(tex, &alpha);
+        SDL_GetTextureColorMod(tex, &r, &g, &b);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        const SDL_Rect to{0, 0, w, h};
+        bool made =
+            SDL_SetRenderTarget(renderer_, copy) == 0 && SDL_RenderCopy(renderer_, tex, &src, &to) == 0;
+        made = SDL_SetRenderTarget(renderer_, nullptr) == 0 && made;
+        SDL_SetTextureBlendMode(tex, blend);
+        SDL_SetTextureAlphaMod(tex, alpha);
+        SDL_SetTextureColorMod(tex, r, g, b);
+        if (!made) {
+            SDL_DestroyTexture(copy);
+            return nullptr;
+        }
+        it = c.copies.emplace(key, CellCopy{copy, 0}).first;
+    }
+    it->second.last_frame = c.frame;
+    return it->second.copy;
+}
+
+// A frame has ended: copies drawn in none of the last few frames go.
+void SdlDevice::age_cell_copies() {
+    CellCopies& c = cells_;
+    for (auto it = c.copies.begin(); it != c.copies.end();) {
+        if (it->second.last_frame + 4 < c.frame) {
+            SDL_DestroyTexture(it->second.copy);
+            it = c.copies.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ++c.frame;
+    c.drawn = 0;
+}
+
+void SdlDevice::free_cell_copies() {
+    for (auto& [key, c] : cells_.copies) SDL_DestroyTexture(c.copy);
+    cells_.copies.clear();
+}
+
 // ---- input
 
 // The frame end has just pumped the window's events (handle_events), so the
@@ -846,6 +940,7 @@ void SdlDevice::shut_down() {
         audio_open_ = false;
     }
     free_backdrop();
+    free_cell_copies();
     sprites_.assign(kSpriteSlots, nullptr);
     fonts_.assign(kFontSlots, nullptr);
     builtin_font_.reset();

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -48,6 +49,9 @@ struct SdlPicture {
     // The device's count of decoded picture bytes held, which this picture's
     // width x height x 4 joins for as long as the picture lives.
     std::int64_t* held_bytes = nullptr;
+    // Tells this picture from every other the device has made, even one at
+    // the same address after this one is gone.
+    std::uint64_t serial = 0;
     ~SdlPicture();
 };
 using SdlPictureRef = std::shared_ptr<SdlPicture>;
@@ -189,13 +193,17 @@ public:
     bool music_loaded() const { return music_ != nullptr; }
     std::string renderer_name() const;
     SDL_Window* window() const { return window_; }
-    // Draws the background from copies composed once and cells without
-    // their blank margins (true, the default), or every picture whole and
-    // blended anew each frame (false): the frames are the same, which tests
-    // compare.
+    // Draws the background from copies composed once, cells without their
+    // blank margins and turned cells from copies made at the drawn size
+    // (true, the default), or every picture whole and blended anew each
+    // frame (false): the frames are the same, which tests compare.
     bool draw_shortcuts = true;
     // How many draws of this frame came from the composed copy.
     int backdrop_copies() const { return backdrop_.drawn; }
+    // How many turned draws of this frame turned a kept copy of their cell,
+    // and how many such copies are kept.
+    int turned_from_cell_copies() const { return cells_.drawn; }
+    int cell_copies_kept() const { return int(cells_.copies.size()); }
     // Shuts SDL, the mixer and PhysicsFS down (end_program and the destructor).
     void shut_down();
 
@@ -214,6 +222,12 @@ private:
     bool draw_from_backdrop(const SdlPictureRef& pic, int x, int y);
     bool compose_backdrop(const SdlPictureRef& pic, Uint8 alpha);
     void free_backdrop();
+    bool draw_turned(const SdlPicture& pic, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
+                     double angle);
+    SDL_Texture* cell_copy(const SdlPicture& pic, SDL_Texture* tex, const SDL_Rect& src, int w, int h,
+                           SDL_ScaleMode filter);
+    void age_cell_copies();
+    void free_cell_copies();
     void pace_frame();
     void handle_events();
     void wait_while_inactive();
@@ -291,11 +305,36 @@ private:
         SDL_Texture* composed = nullptr;
     };
     Backdrop backdrop_;
+
+    // SDL turns a picture drawn whole at its own size as it is; any other
+    // turned draw (a cell of a sheet, a zoom) first has SDL copy the cell
+    // out at the drawn size, onto a new surface, each time. That copy
+    // depends only on the cell, the size and the filter, so the device
+    // keeps it as a texture of its own and has SDL turn that, whole: the
+    // same turned pixels without the copying, for each gem of the grid in
+    // every frame.
+    struct CellKey {
+        std::uint64_t picture;
+        bool cutout;
+        int sx, sy, sw, sh, w, h, filter;
+        bool operator<(const CellKey& o) const;
+    };
+    struct CellCopy {
+        SDL_Texture* copy = nullptr;
+        std::int64_t last_frame = 0;
+    };
+    struct CellCopies {
+        std::map<CellKey, CellCopy> copies;
+        std::int64_t frame = 0;
+        int drawn = 0;
+    };
+    CellCopies cells_;
     bool software_renderer_ = false;
     Uint32 output_format_ = SDL_PIXELFORMAT_UNKNOWN;  // of the window surface the software renderer draws on
     std::vector<SdlPictureRef> fonts_;
     SdlPictureRef builtin_font_;
     std::int64_t picture_bytes_held_ = 0;
+    std::uint64_t pictures_made_ = 0;
 
     // archives: mount points inside PhysicsFS's one search path
     std::string media_mounted_, music_mounted_;  // absolute archive paths
