@@ -114,6 +114,7 @@ int main(int, char**) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
         draw_frame(r, backdrop, gem, frame);
+        SDL_RenderFlush(r);  // as the game does: the queued drawing before the deadline
         sleep_until_ns(origin + frame * period);
         const std::int64_t paced = monotonic_ns();
         SDL_RenderPresent(r);

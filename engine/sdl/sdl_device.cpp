@@ -218,7 +218,10 @@ void SdlDevice::pace_frame() {
 void SdlDevice::end_frame() {
     if (!renderer_) return;
     // Pacing before the present keeps the shown frames evenly spaced whatever
-    // the drawing of each frame cost.
+    // the drawing of each frame cost. The renderer queues draws and would
+    // carry them out inside the present, after the deadline: they are carried
+    // out first, so only the showing itself follows the deadline.
+    SDL_RenderFlush(renderer_);
     pace_frame();
     const std::int64_t paced = monotonic_ns();
     SDL_RenderPresent(renderer_);
