@@ -7,8 +7,9 @@
 // that the last download left. Both go through the engine's INI layer: ten
 // sections "HiScore1" to "HiScore10" of six keys each.
 //
-// A load takes the values as the file holds them: numbers through text to
-// number (a value it cannot read gives 0), names and times byte for byte, so
+// A load takes the values as the file holds them: numbers as the settings
+// read theirs (read_stored_number: a value that cannot be read, or one too
+// long for any number, gives 0), names and times byte for byte, so
 // a load followed by a save writes the same table back. Nothing in a stored
 // text can do harm: the INI layer never yields a line break inside a value,
 // and the panel draws any byte as one cell of its font.

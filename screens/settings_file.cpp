@@ -24,7 +24,6 @@ EngineString settings_path() {
 // "Setting" followed by the set's number: only set 1 is ever stored.
 EngineString settings_section() { return eng_string_concat_text_number("Setting", 1); }
 
-
 // A level is built of start_rows x 25 gems in an array of 175: a hand-edited
 // "Row" outside 1..6 would overflow it or leave a level without gems. The
 // number is kept when it lies inside; below 1 (0 is what a missing key or an

@@ -174,23 +174,26 @@ std::vector<SDL_Rect> find_cell_ink(const DecodedImage& image, int w, int h) {
 
 }  // namespace
 
-// The picture's width x height x 4 joins the device's count of decoded
-// picture bytes for as long as the picture lives.
-void SdlDevice::hold_share(SdlPicture& pic) {
-    pic.serial = ++pictures_made_;
-    pic.held_bytes = &picture_bytes_held_;
-    picture_bytes_held_ += std::int64_t(pic.width) * pic.height * 4;
-}
-
-SdlPictureRef SdlDevice::make_picture(const DecodedImage& image, int frame_w, int frame_h) {
-    if (!renderer_ || image.width <= 0 || image.height <= 0) return nullptr;
+// A picture of the image's size and cells, with no textures yet. Its width x
+// height x 4 joins the device's count of decoded picture bytes for as long as
+// it lives (a picture kept as its file counts so from the start: that is what
+// it holds once drawn).
+SdlPictureRef SdlDevice::new_picture(const DecodedImage& image, int frame_w, int frame_h) {
     auto pic = std::make_shared<SdlPicture>();
     pic->width = image.width;
     pic->height = image.height;
     pic->frame_w = frame_w > 0 ? frame_w : image.width;
     pic->frame_h = frame_h > 0 ? frame_h : image.height;
     pic->cell_ink = find_cell_ink(image, pic->frame_w, pic->frame_h);
-    hold_share(*pic);
+    pic->serial = ++pictures_made_;
+    pic->held_bytes = &picture_bytes_held_;
+    picture_bytes_held_ += std::int64_t(pic->width) * pic->height * 4;
+    return pic;
+}
+
+SdlPictureRef SdlDevice::make_picture(const DecodedImage& image, int frame_w, int frame_h) {
+    if (!renderer_ || image.width <= 0 || image.height <= 0) return nullptr;
+    SdlPictureRef pic = new_picture(image, frame_w, frame_h);
     if (!upload_picture(*pic, image)) return nullptr;
     return pic;
 }
@@ -274,14 +277,9 @@ SdlPictureRef SdlDevice::load_picture(const std::string& file, int frame_w, int 
     if (frame_w > 0 || grid > 0 || image.rgba.size() < kPackedPictureBytes)
         return make_picture(image, frame_w, frame_h);
     if (!renderer_) return nullptr;
-    auto pic = std::make_shared<SdlPicture>();
-    pic->width = pic->frame_w = image.width;
-    pic->height = pic->frame_h = image.height;
-    pic->cell_ink = find_cell_ink(image, image.width, image.height);
+    SdlPictureRef pic = new_picture(image, 0, 0);
     pic->packed = std::move(bytes);
     pic->packed_key = colour_key_;
-    // Counted at its decoded size from the start: that is what it holds once drawn.
-    hold_share(*pic);
     return pic;
 }
 

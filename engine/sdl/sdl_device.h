@@ -245,7 +245,7 @@ private:
     SDL_Texture* texture_for_draw(SdlPicture& pic);
     // `grid` > 0 makes the cells that many to a row and a column (a font).
     SdlPictureRef load_picture(const std::string& file, int frame_w, int frame_h, int grid = 0);
-    void hold_share(SdlPicture& pic);
+    SdlPictureRef new_picture(const DecodedImage& image, int frame_w, int frame_h);
     SdlPictureRef make_picture(const DecodedImage& image, int frame_w, int frame_h);
     bool upload_picture(SdlPicture& pic, const DecodedImage& image);
     bool decode_packed(const SdlPicture& pic, DecodedImage& image) const;
