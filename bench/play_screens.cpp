@@ -23,7 +23,7 @@
 //   exit.png             the exit animation half way
 // Some also get a "_zoom" picture: a part enlarged pixel for pixel.
 //
-//   build/play_screens <folder>
+//   build/play_screens <folder>     (TOVALEN_SEED=n for a repeatable run)
 #include <png.h>
 
 #include <algorithm>
@@ -39,14 +39,19 @@
 namespace {
 
 // The scripted device that can also keep one frame of the loading screen,
-// which runs inside the start-up before any screen of the main loop.
+// which runs inside the start-up before any screen of the main loop. Its
+// clock counts frames (1000/60 ms each), so with TOVALEN_SEED set two runs
+// draw the same pixels and can be compared file for file.
 class ScreensDevice : public ScriptedSdlDevice {
 public:
     int grab_in_frames = -1;
+    double frames_ended = 0;
     void end_frame() override {
         if (grab_in_frames >= 0 && grab_in_frames-- == 0) grab_next_frame = true;
         ScriptedSdlDevice::end_frame();
+        frames_ended += 1;
     }
+    double elapsed_ms() override { return frames_ended * 1000.0 / 60.0; }
 };
 
 ScreensDevice* device = nullptr;
@@ -230,11 +235,9 @@ int main(int argc, char** argv) {
     main_loop_pass();  // the intro hands over to play
     for (int i = 0; i < 20; ++i) main_loop_pass();
     // "GET READY" blinks: wait for a frame in which it shows.
-    // The clock is the real one, and frames are not paced here.
-    for (int i = 0; i < 400 && eng_int_remainder(eng_int(eng_elapsed_ms()), 800) < 400; ++i) {
-        SDL_Delay(4);
+    // The clock counts frames.
+    for (int i = 0; i < 400 && eng_int_remainder(eng_int(eng_elapsed_ms()), 800) < 400; ++i)
         main_loop_pass();
-    }
     grab("ready.png");
 
     // Play: press, then chase the gems for a while.
