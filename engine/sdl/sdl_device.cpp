@@ -220,6 +220,7 @@ void SdlDevice::end_frame() {
     backdrop_.plain = false;
     backdrop_.drawn = 0;
     age_cell_copies();
+    buttons_pressed_ = 0;
     handle_events();
     blend_ = 0;
 }
@@ -228,6 +229,7 @@ void SdlDevice::handle_events() {
     SDL_Event e;
     bool inactive = false;
     while (SDL_PollEvent(&e)) {
+        note_buttons(e);
         switch (e.type) {
             case SDL_QUIT:
                 eng_terminate();
@@ -272,6 +274,7 @@ void SdlDevice::wait_while_inactive() {
     SDL_Event e;
     while (focus_lost_ || minimized_) {
         if (!SDL_WaitEventTimeout(&e, 1000)) continue;
+        note_buttons(e);
         if (e.type == SDL_QUIT) eng_terminate();
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) eng_terminate();
         if (e.type != SDL_WINDOWEVENT) continue;
@@ -299,12 +302,29 @@ void SdlDevice::wait_while_inactive() {
 
 // ---- input
 
+// The buttons follow their events, not the state at the last pump: a press
+// and a release that both arrive between two frames (a scripted click, a fast
+// tap) leave the state as it was, and the click would be lost. A button that
+// went down since the last frame reads as down for this frame.
+void SdlDevice::note_buttons(const SDL_Event& e) {
+    if (e.type != SDL_MOUSEBUTTONDOWN && e.type != SDL_MOUSEBUTTONUP) return;
+    const Uint32 bit = SDL_BUTTON(e.button.button);
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        buttons_held_ |= bit;
+        buttons_pressed_ |= bit;
+    } else {
+        buttons_held_ &= ~bit;
+    }
+}
+
 // The frame end has just pumped the window's events (handle_events), so the
-// mouse state is as fresh as another pump would make it: the game reads the
-// pointer right after a frame ends, up to three times a frame.
+// pointer's position is as fresh as another pump would make it: the game
+// reads the pointer right after a frame ends, up to three times a frame, and
+// every read within a frame gives the same.
 void SdlDevice::read_mouse(double& x, double& y, double& left, double& right) {
     int wx = 0, wy = 0;
-    const Uint32 buttons = SDL_GetMouseState(&wx, &wy);
+    SDL_GetMouseState(&wx, &wy);
+    const Uint32 buttons = buttons_held_ | buttons_pressed_;
     float lx = float(wx), ly = float(wy);
     if (renderer_) SDL_RenderWindowToLogical(renderer_, wx, wy, &lx, &ly);
     x = std::floor(lx);

@@ -181,6 +181,7 @@ private:
     void free_cell_copies();
     void pace_frame();
     void handle_events();
+    void note_buttons(const SDL_Event& e);
     void wait_while_inactive();
     void apply_draw_blend(int colour);
     // The window widened by `margin` pixels of the output each way.
@@ -221,6 +222,9 @@ private:
     double frame_time_ms_ = 1000.0 / 60.0;
     std::FILE* frame_log_ = nullptr;
     bool focus_lost_ = false, minimized_ = false;
+    // Mouse buttons (SDL_BUTTON masks): held as the events left them, and
+    // pressed since the last frame end.
+    Uint32 buttons_held_ = 0, buttons_pressed_ = 0;
 
     // drawing
     double blend_ = 0;
