@@ -250,7 +250,8 @@ bool write_in_place(const std::string& target, const std::string& text) {
     }
     const off_t length = static_cast<off_t>(text.size());
     bool ok = true;
-    if (length > info.st_size && ::fallocate(fd, 0, 0, length) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
+    if (length > info.st_size && ::fallocate(fd, 0, 0, length) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS) {
         (void)::ftruncate(fd, info.st_size);  // what a partial claim added
         ok = false;
     }

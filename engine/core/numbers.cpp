@@ -31,7 +31,8 @@ EngineString eng_string_from_number(double value) {
     // d.ddddddddde-XX: the ten significant digits and the exponent of the
     // value after rounding (so 9.9999999999 becomes 1.000000000e+01).
     char buf[64];
-    const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 9);
+    const auto written =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 9);
     const std::string s(buf, written.ptr);
     const size_t e = s.find('e');
     std::string digits = s.substr(0, 1) + s.substr(2, e - 2);

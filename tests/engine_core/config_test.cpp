@@ -43,7 +43,8 @@ protected:
         });
         if (probe == UnprivilegedRun::impossible) return "no user without root's rights to run as";
         if (probe != UnprivilegedRun::ran)
-            return "the unprivileged user cannot enter " + where + "; point TMPDIR at a folder every user may enter";
+            return "the unprivileged user cannot enter " + where +
+                   "; point TMPDIR at a folder every user may enter";
         return "";
     }
 };
@@ -385,7 +386,8 @@ TEST_F(ConfigTest, FileInAFolderTheUserMayNotWriteIsSavedInPlace) {
         std::fflush(stderr);
         testing::internal::CaptureStderr();
         const UnprivilegedRun run = run_as_unprivileged_user([&] {
-            const std::unique_ptr<FileSizeLimit> full_disk(c.disk_left ? new FileSizeLimit(c.disk_left) : nullptr);
+            const std::unique_ptr<FileSizeLimit> full_disk(c.disk_left ? new FileSizeLimit(c.disk_left)
+                                                                       : nullptr);
             eng_config_open(path);
             eng_config_write("Audio", "Sound", "0.1");
             eng_config_write("Audio", "Note", long_note);  // a longer text than the old one

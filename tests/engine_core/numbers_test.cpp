@@ -96,7 +96,8 @@ TEST(NumberText, ReadsBackAsTheValueAtTenSignificantDigits) {
         EXPECT_EQ(text.find_first_of("eE"), std::string::npos) << text;
         // Bit for bit, so 0 and -0 are not the same here; -0 is written "0".
         EXPECT_EQ(std::memcmp(&back, &expected, sizeof back), 0)
-            << std::setprecision(17) << v << " wrote \"" << text << "\", read " << back << ", wanted " << expected;
+            << std::setprecision(17) << v << " wrote \"" << text << "\", read " << back << ", wanted "
+            << expected;
     };
     std::mt19937_64 rng(20240611);
     std::uniform_real_distribution<double> exponent(-300, 300), sign(-1, 1);

@@ -249,7 +249,8 @@ TEST_F(HiScoresTest, NumbersOfAnySizeReadBackThroughTheFile) {
     const std::string text = slurp(file("local"));
     for (int n = 1; n <= 3; ++n) {
         const std::string section = "[HiScore" + std::to_string(n) + "]\r\n";
-        EXPECT_NE(text.find(section + "Score=" + rows[n - 1].score_text + "\r\nLevel=" + rows[n - 1].level_text + "\r\n"),
+        EXPECT_NE(text.find(section + "Score=" + rows[n - 1].score_text +
+                            "\r\nLevel=" + rows[n - 1].level_text + "\r\n"),
                   std::string::npos)
             << text;
         entry(n) = HiScoreEntry{};

@@ -450,8 +450,10 @@ TEST_F(SettingsPanelTest, VolumesSteppedToEitherEndStayThereThroughTheFile) {
             eng_config_discard();  // read from the disk, not from memory
             load_settings();
             const std::string file = settings_file();
-            EXPECT_NE(file.find("\nSound=" + eng_string_from_number(sound) + "\r\n"), std::string::npos) << file;
-            EXPECT_NE(file.find("\nMusic=" + eng_string_from_number(music) + "\r\n"), std::string::npos) << file;
+            EXPECT_NE(file.find("\nSound=" + eng_string_from_number(sound) + "\r\n"), std::string::npos)
+                << file;
+            EXPECT_NE(file.find("\nMusic=" + eng_string_from_number(music) + "\r\n"), std::string::npos)
+                << file;
             EXPECT_NEAR(game_state().sound_volume, e.end, 1e-15);
             EXPECT_NEAR(game_state().music_volume, e.end, 1e-15);
             const long f = pass(0, 0);
