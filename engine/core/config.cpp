@@ -23,11 +23,11 @@
 //   old file stays as it was and the temporary one is removed. A file the user
 //   may not write is never replaced.
 // - A folder the user may not add files to (a shared or managed home, a
-//   mounted folder) can still hold a settings file the user may write. There
-//   the text is written into the file itself, in place: the space is claimed
-//   first, so a full disk still leaves the old text, but a crash in the middle
-//   can leave a mix of both. One line on stderr says so, the first time. A
-//   file missing from such a folder is not created.
+//   mounted folder) can still hold a file the user may write. There the text
+//   is written into the file itself, in place: the space is claimed first, so
+//   a full disk still leaves the old text, but a crash in the middle can leave
+//   a mix of both. One line on stderr says so, the first time. A file missing
+//   from such a folder is not created.
 // - Only a real change is written: writing the value a key already holds is no
 //   change. The title menu saves every frame, and that must not mean a disk
 //   write every frame.

@@ -28,7 +28,7 @@ EngineString eng_string_from_number(double value) {
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
     if (value == 0) return "0";  // also -0
 
-    // d.ddddddddde-XX: the ten significant digits and the exponent of the
+    // d.ddddddddde+XX: the ten significant digits and the exponent of the
     // value after rounding (so 9.9999999999 becomes 1.000000000e+01).
     char buf[64];
     const auto written =

@@ -2,8 +2,9 @@
 // defaults written on a first run, a hand-edited file read and rewritten with
 // its own order, spelling and extra parts kept, the number text of the
 // volumes, a write that fails leaving the old file whole, hand-edited row
-// counts and start pads brought into the game's range, numbers too long for
-// any value, and a file the panel wrote that never changes.
+// counts and start pads brought into the game's range, numbers of any size
+// read back, numbers too long for any value, and a file the panel wrote that
+// never changes.
 #include <sys/stat.h>
 
 #include <cstdlib>
