@@ -165,7 +165,7 @@ void SdlDevice::open_window(const std::string& title, int width, int height, int
     }
 
     if (!PHYSFS_isInit() && PHYSFS_init(nullptr)) physfs_started_ = true;
-    schedule_origin_ns_ = -1;
+    schedule_.restart();
     last_frame_end_ns_ = monotonic_ns();
 }
 
@@ -180,22 +180,12 @@ void SdlDevice::set_display(int width, int height, int fullscreen) {
 }
 
 void SdlDevice::set_frame_rate(int fps) {
-    if (fps <= 0 || fps > 1000) return;
-    frame_rate_ = fps;
-    schedule_origin_ns_ = -1;
+    schedule_.set_rate(fps);
 }
 
 void SdlDevice::pace_frame() {
-    const std::int64_t now = monotonic_ns();
-    auto deadline = [&] { return schedule_origin_ns_ + schedule_frame_ * 1000000000LL / frame_rate_; };
-    // After a pause (a slow load, a sleep, an inactive window) start a new
-    // schedule rather than rush through the missed frames.
-    if (schedule_origin_ns_ < 0 || now - deadline() > 250000000LL) {
-        schedule_origin_ns_ = now;
-        schedule_frame_ = 0;
-    }
-    if (pacing_) sleep_until_ns(deadline());
-    ++schedule_frame_;
+    const std::int64_t deadline = schedule_.next(monotonic_ns());
+    if (pacing_) sleep_until_ns(deadline);
 }
 
 void SdlDevice::end_frame() {
@@ -207,6 +197,7 @@ void SdlDevice::end_frame() {
     SDL_RenderFlush(renderer_);
     pace_frame();
     const std::int64_t paced = monotonic_ns();
+    frame_released_ns_ = paced;
     SDL_RenderPresent(renderer_);
     const std::int64_t now = monotonic_ns();
     frame_time_ms_ = (now - last_frame_end_ns_) / 1e6;
@@ -296,7 +287,7 @@ void SdlDevice::wait_while_inactive() {
                 break;
         }
     }
-    schedule_origin_ns_ = -1;
+    schedule_.restart();
     last_frame_end_ns_ = monotonic_ns();
 }
 

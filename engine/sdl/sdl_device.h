@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/device.h"
+#include "engine/sdl/pacing.h"
 #include "engine/engine.h"
 #include "engine/sdl/far_draw.h"
 #include "engine/sdl/sdl_pictures.h"
@@ -62,6 +63,10 @@ public:
     void end_frame() override;
     void set_frame_rate(int fps) override;
     double frame_time_ms() override { return frame_time_ms_; }
+    // The last frame's deadline, and when pacing let it be shown: never
+    // before the deadline (monotonic_ns).
+    std::int64_t frame_deadline_ns() const { return schedule_.deadline(); }
+    std::int64_t frame_released_ns() const { return frame_released_ns_; }
     void set_texture_filter(int smooth) override;
 
     // -- drawing
@@ -214,10 +219,9 @@ private:
     int logical_w_ = 0, logical_h_ = 0;
 
     // frames
-    int frame_rate_ = 60;
     bool pacing_ = true;
-    std::int64_t schedule_origin_ns_ = -1;  // deadline k is origin + k frame periods
-    std::int64_t schedule_frame_ = 0;
+    FrameSchedule schedule_;
+    std::int64_t frame_released_ns_ = 0;
     std::int64_t last_frame_end_ns_ = 0;
     double frame_time_ms_ = 1000.0 / 60.0;
     std::FILE* frame_log_ = nullptr;
