@@ -1,8 +1,9 @@
 // Checks of the generated Media folder: every picture decodes at its size,
 // sheets divide into whole frames, keyed pictures hold their key, fonts have
 // a glyph for each printable byte, sounds parse, bells climb, the music is
-// long enough and gapless-tagged, the archive holds the splash, and the
-// generator gives the same bytes on every run.
+// long enough and gapless-tagged, the archive holds the splash, every font
+// stands out on every background colour, and the generator gives the same
+// bytes on every run.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <zlib.h>
@@ -491,6 +492,158 @@ TEST(MediaMusic, FourDifferentGaplessTracksOfHalfAMinute) {
     }
     for (size_t a = 0; a < tracks.size(); ++a)
         for (size_t b = a + 1; b < tracks.size(); ++b) EXPECT_NE(tracks[a], tracks[b]) << a + 1 << " " << b + 1;
+}
+
+// ------------------------------------------------------------------ contrast
+
+// Titles and texts are drawn over the background: a dark colour filling the
+// screen and one of the light background pictures over it at a tenth of its
+// strength. A text at the normal opacity goes on at 85 percent over its own
+// shadow, the same glyphs at 30 percent 3 pixels down and right. A glyph
+// reads when one of its rings (outline, rim or fill) stands apart from the
+// background by a WCAG contrast ratio of at least 3:1, on every background
+// colour, where its picture is lit and where it is not.
+
+struct Rgb {
+    double r = 0, g = 0, b = 0;
+};
+
+Rgb rgb_at(const Picture& p, int x, int y) {
+    const uint8_t* q = p.at(x, y);
+    return {double(q[0]), double(q[1]), double(q[2])};
+}
+
+// The renderer's normal blending: the engine hands SDL the opacity as a
+// byte, and the frame holds bytes.
+Rgb drawn_over(Rgb src, Rgb dst, double opacity) {
+    const double a = std::lround(opacity * 255) / 255.0;
+    auto mix = [a](double s, double d) { return std::round(s * a + d * (1 - a)); };
+    return {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b)};
+}
+
+double relative_luminance(Rgb c) {
+    auto lin = [](double v) {
+        v /= 255;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+double contrast_ratio(double la, double lb) { return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05); }
+
+// Every font the game loads; the contrast table runs over whatever each file holds.
+const char* const kFontFiles[] = {"font11white.png", "font22grey.png", "font25blue.png", "font33red.png",
+                                  "font33green.png"};
+
+// The game's seven background colours, here as 0xRRGGBB (the seventh repeats the first).
+const struct {
+    const char* name;
+    int rgb;
+} kBackgroundColours[] = {{"red", 0x800000},  {"green", 0x008000},  {"blue", 0x000080},  {"brown", 0x804000},
+                          {"teal", 0x008080}, {"purple", 0x400080}, {"red(6)", 0x800000}};
+
+// A glyph pixel with the one its shadow puts under it, if any.
+struct GlyphPixel {
+    Rgb colour;
+    bool shadowed = false;
+    Rgb shadow;
+};
+
+// The glyphs of printable ASCII peeled from the outside in: ring 1 touches
+// the transparent black or the cell's edge, ring 2 touches ring 1, and so on.
+std::vector<std::vector<GlyphPixel>> glyph_rings(const Picture& p) {
+    const int cw = p.w / 16, ch = p.h / 16;
+    std::vector<std::vector<GlyphPixel>> rings;
+    for (int b = 33; b <= 126; ++b) {
+        const int ox = (b % 16) * cw, oy = (b / 16) * ch;
+        auto lit = [&](int x, int y) {
+            if (x < 0 || y < 0 || x >= cw || y >= ch) return false;
+            const uint8_t* q = p.at(ox + x, oy + y);
+            return q[0] || q[1] || q[2];
+        };
+        // Breadth first from the edge: a pixel's ring is one more than its
+        // nearest neighbour's, with the unlit counting as ring 0.
+        std::vector<int> ring(size_t(cw) * ch, 0);
+        std::vector<std::pair<int, int>> wave;
+        for (int y = 0; y < ch; ++y)
+            for (int x = 0; x < cw; ++x) {
+                bool edge = false;
+                for (int d = 0; d < 9 && lit(x, y); ++d) edge = edge || !lit(x + d % 3 - 1, y + d / 3 - 1);
+                if (edge) ring[size_t(y) * cw + x] = 1, wave.emplace_back(x, y);
+            }
+        for (size_t depth = 1; !wave.empty(); ++depth) {
+            if (rings.size() < depth) rings.emplace_back();
+            std::vector<std::pair<int, int>> next;
+            for (const auto& [x, y] : wave) {
+                GlyphPixel px{rgb_at(p, ox + x, oy + y), lit(x - 3, y - 3), {}};
+                if (px.shadowed) px.shadow = rgb_at(p, ox + x - 3, oy + y - 3);
+                rings[depth - 1].push_back(px);
+                for (int d = 0; d < 9; ++d) {
+                    const int nx = x + d % 3 - 1, ny = y + d / 3 - 1;
+                    if (lit(nx, ny) && !ring[size_t(ny) * cw + nx])
+                        ring[size_t(ny) * cw + nx] = int(depth) + 1, next.emplace_back(nx, ny);
+                }
+            }
+            wave = std::move(next);
+        }
+    }
+    return rings;
+}
+
+// The contrast of a font's best ring with a background: each ring's pixels
+// as the screen shows them, the median of their luminance against the
+// background's. A ring with less than a tenth of the lit pixels is too thin
+// a trace to read letters by.
+double best_ring_contrast(const std::vector<std::vector<GlyphPixel>>& rings, Rgb background) {
+    size_t total = 0;
+    for (const auto& r : rings) total += r.size();
+    double best = 0;
+    for (const auto& r : rings) {
+        if (r.size() * 10 < total) continue;
+        std::vector<double> l;
+        for (const GlyphPixel& px : r) {
+            const Rgb under = px.shadowed ? drawn_over(px.shadow, background, 0.3) : background;
+            l.push_back(relative_luminance(drawn_over(px.colour, under, 0.85)));
+        }
+        std::nth_element(l.begin(), l.begin() + long(l.size() / 2), l.end());
+        best = std::max(best, contrast_ratio(l[l.size() / 2], relative_luminance(background)));
+    }
+    return best;
+}
+
+TEST(MediaFonts, EveryFontStandsOutOnEveryBackgroundColour) {
+    // Where a background picture is lit: its lightest pixel at a tenth over the colour.
+    Rgb lightest;
+    for (int n = 1; n <= 15; ++n) {
+        const Picture p = load_png("back" + std::to_string(n) + ".png");
+        ASSERT_TRUE(p.ok);
+        for (int y = 0; y < p.h; ++y)
+            for (int x = 0; x < p.w; ++x) {
+                const Rgb c = rgb_at(p, x, y);
+                const bool key = c.r == 255 && c.g == 2 && c.b == 255;
+                if (!key && relative_luminance(c) > relative_luminance(lightest)) lightest = c;
+            }
+    }
+    std::string table = "                ";
+    for (const auto& bg : kBackgroundColours) table += std::string(9 - std::strlen(bg.name), ' ') + bg.name;
+    for (const char* file : kFontFiles) {
+        SCOPED_TRACE(file);
+        const Picture p = load_png(file);
+        ASSERT_TRUE(p.ok);
+        const auto rings = glyph_rings(p);
+        char cell[32];
+        std::snprintf(cell, sizeof cell, "\n%-16s", file);
+        table += cell;
+        for (const auto& bg : kBackgroundColours) {
+            const Rgb bare{double(bg.rgb >> 16), double((bg.rgb >> 8) & 255), double(bg.rgb & 255)};
+            const double ratio = std::min(best_ring_contrast(rings, bare),
+                                          best_ring_contrast(rings, drawn_over(lightest, bare, 0.1)));
+            std::snprintf(cell, sizeof cell, " %8.2f", ratio);
+            table += cell;
+            EXPECT_GE(ratio, 3.0) << "on " << bg.name;
+        }
+    }
+    std::printf("%s\n", table.c_str());
 }
 
 // ------------------------------------------------------------------ the generator
