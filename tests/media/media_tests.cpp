@@ -411,7 +411,10 @@ TEST(MediaFonts, SmallFontLettersShareABaselineAndFillTheirCells) {
         for (int y = 0; y < ch; ++y)
             for (int x = 0; x < cw; ++x) {
                 const uint8_t* q = p.at((b % 16) * cw + x, (b / 16) * ch + y);
-                if (q[0] || q[1] || q[2]) k.left = std::min(k.left, x), k.right = std::max(k.right, x), k.bottom = y;
+                if (!q[0] && !q[1] && !q[2]) continue;
+                k.left = std::min(k.left, x);
+                k.right = std::max(k.right, x);
+                k.bottom = y;
             }
         return k;
     };
@@ -427,12 +430,11 @@ TEST(MediaFonts, SmallFontLettersShareABaselineAndFillTheirCells) {
             EXPECT_EQ(k.bottom, baseline);
         }
     }
-    for (const std::string& letters : {std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string("abcdefghijklmnopqrstuvwxyz")})
-        for (char c : letters) {
-            if (narrow.find(c) != std::string::npos) continue;
-            const Ink k = ink(c);
-            EXPECT_GE(k.right - k.left + 1, cw - 2) << c;
-        }
+    for (int b = 0; b < 128; ++b) {
+        if (!std::isalpha(b) || narrow.find(char(b)) != std::string::npos) continue;
+        const Ink k = ink(char(b));
+        EXPECT_GE(k.right - k.left + 1, cw - 2) << char(b);
+    }
 }
 
 // ------------------------------------------------------------------ sounds

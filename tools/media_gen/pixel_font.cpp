@@ -6,8 +6,8 @@
 // black, so the engine keys exactly the pixels around the outline and the
 // edges stay hard however the text is blended.
 #include <array>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -32,10 +32,10 @@ namespace {
 // shorter (rows 4 to 9) and carry their accents in rows 1 and 2.
 constexpr int kCellW = 11, kCellH = 16;
 constexpr int kGridW = 7, kGridH = 9;
-constexpr int kGridLeft = 2;  // cell column of a glyph's column 0
-constexpr int kCapTop = 3;    // cell row of a glyph's row 0: the top of the capitals
-constexpr int kSmallTop = 5;  // the top of the small letters
-constexpr int kBaseline = 9;  // the bottom row of the capitals and small letters
+constexpr int kGridLeft = 2;   // cell column of a glyph's column 0
+constexpr int kCapTop = 3;     // cell row of a glyph's row 0: the top of the capitals
+constexpr int kSmallTop = 5;   // the top of the small letters
+constexpr int kBaseline = 9;   // the bottom row of the capitals and small letters
 constexpr int kLowerTone = 7;  // the first row drawn in the lower tone
 
 constexpr int kTop = 0xFFFFFF, kBottom = 0xD0DCE8, kOutline = 0x1C2430;
@@ -48,6 +48,7 @@ struct Strip {
     const char* rows[kGridH];
 };
 
+// clang-format off
 const Strip kStrips[] = {
     // punctuation and digits
     {"!\"#$%&'(",
@@ -235,8 +236,9 @@ const Strip kStrips[] = {
       "....... #......"}},
 };
 
-// The Latin-1 letters not drawn whole are a base letter with a mark, one
-// byte after the other in the order of the marks.
+// clang-format on
+
+// A mark drawn over a letter, or under it.
 struct Accent {
     char mark;
     int gap;  // blank rows between the mark and its letter
@@ -254,6 +256,8 @@ const Accent kAccents[] = {
     {',', 0, 2, {"...#...", "..##..."}},             // the cedilla hangs below it
 };
 
+// The Latin-1 letters not drawn whole: a base letter with a mark, one byte
+// after the other in the order of the marks.
 struct Accented {
     char base;
     int first;  // the byte of the first mark
@@ -261,10 +265,11 @@ struct Accented {
 };
 
 const Accented kAccented[] = {
-    {'A', 0xC0, "`'^~\"o"}, {'C', 0xC7, ","}, {'E', 0xC8, "`'^\""}, {'I', 0xCC, "`'^\""}, {'N', 0xD1, "~"},
-    {'O', 0xD2, "`'^~\""},  {'U', 0xD9, "`'^\""}, {'Y', 0xDD, "'"},
-    {'a', 0xE0, "`'^~\"o"}, {'c', 0xE7, ","}, {'e', 0xE8, "`'^\""}, {'i', 0xEC, "`'^\""}, {'n', 0xF1, "~"},
-    {'o', 0xF2, "`'^~\""},  {'u', 0xF9, "`'^\""}, {'y', 0xFD, "'"},   {'y', 0xFF, "\""},
+    {'A', 0xC0, "`'^~\"o"}, {'C', 0xC7, ","},      {'E', 0xC8, "`'^\""}, {'I', 0xCC, "`'^\""},
+    {'N', 0xD1, "~"},       {'O', 0xD2, "`'^~\""}, {'U', 0xD9, "`'^\""}, {'Y', 0xDD, "'"},
+    {'a', 0xE0, "`'^~\"o"}, {'c', 0xE7, ","},      {'e', 0xE8, "`'^\""}, {'i', 0xEC, "`'^\""},
+    {'n', 0xF1, "~"},       {'o', 0xF2, "`'^~\""}, {'u', 0xF9, "`'^\""}, {'y', 0xFD, "'"},
+    {'y', 0xFF, "\""},
 };
 
 using Cell = std::array<std::array<bool, kCellW>, kCellH>;
@@ -274,9 +279,14 @@ struct Font {
     std::array<bool, 256> drawn{};
 };
 
-// Reads a glyph's rows of '#' and '.' into a cell at cell row `top`.
+// Reads a glyph's rows of '#' and '.' into a cell at cell row `top`. The
+// outline needs a free row and column all round.
 bool put_rows(Cell& cell, const char* const* rows, int count, int top, int column_offset, int code) {
-    for (int r = 0; r < count; ++r)
+    for (int r = 0; r < count; ++r) {
+        if (top + r < 1 || top + r > kCellH - 2 || int(std::strlen(rows[r])) < column_offset + kGridW) {
+            std::fprintf(stderr, "media: font11 glyph %d: row %d does not fit\n", code, r);
+            return false;
+        }
         for (int x = 0; x < kGridW; ++x) {
             const char c = rows[r][column_offset + x];
             if (c != '#' && c != '.') {
@@ -285,6 +295,7 @@ bool put_rows(Cell& cell, const char* const* rows, int count, int top, int colum
             }
             cell[size_t(top + r)][size_t(kGridLeft + x)] = c == '#';
         }
+    }
     return true;
 }
 
