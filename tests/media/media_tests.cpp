@@ -36,6 +36,7 @@ std::vector<uint8_t> read_bytes(const std::string& path) {
 
 struct Picture {
     bool ok = false;
+    bool alpha = false;  // the file has an alpha channel of its own
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
     const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * w + x) * 4]; }
@@ -50,6 +51,7 @@ Picture decode_png(const std::vector<uint8_t>& bytes) {
         png_image_free(&img);
         return p;
     }
+    p.alpha = (img.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     img.format = PNG_FORMAT_RGBA;
     p.rgba.resize(PNG_IMAGE_SIZE(img));
     p.w = int(img.width);
@@ -339,6 +341,100 @@ TEST(MediaFonts, CapitalsAndDigitsFitTheSizeInTheirName) {
         // ... and fill most of them.
         EXPECT_GE(tallest, size * 6 / 10);
         std::printf("%s: glyphs up to row %d, %d rows tall\n", name.c_str(), lowest, tallest);
+    }
+}
+
+// The small font is drawn pixel by pixel, so that it stays sharp at 1x: a
+// glyph holds a few flat colours, the key around it, and every lit pixel
+// that touches the key is the outline, so no soft edge fades into the key
+// and the engine's key cuts each glyph exactly. Hi-score names may hold any
+// Latin-1 letter, so those have glyphs too.
+TEST(MediaFonts, SmallFontGlyphsAreFlatColoursInsideAHardOutline) {
+    const Picture p = load_png("font11white.png");
+    ASSERT_TRUE(p.ok);
+    EXPECT_FALSE(p.alpha);  // the black key is the only transparency
+    const int cw = p.w / 16, ch = p.h / 16;
+    auto colour = [&](int b, int x, int y) {
+        const uint8_t* q = p.at((b % 16) * cw + x, (b / 16) * ch + y);
+        return (q[0] << 16) | (q[1] << 8) | q[2];
+    };
+    int glyphs = 0, colours_total = 0;
+    for (int b = 33; b <= 255; ++b) {
+        if (b >= 127 && b <= 160) continue;
+        SCOPED_TRACE("byte " + std::to_string(b));
+        std::map<int, int> colours;  // colour -> brightness
+        for (int y = 0; y < ch; ++y)
+            for (int x = 0; x < cw; ++x) {
+                const int c = colour(b, x, y);
+                colours[c] = ((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255);
+            }
+        if (b >= 192) {
+            EXPECT_GT(colours.size(), 1u) << "no glyph for a letter of a name";
+        }
+        if (colours.size() == 1) continue;
+        ++glyphs;
+        colours_total += int(colours.size());
+        EXPECT_LE(colours.size(), 12u);
+        int outline = -1;
+        for (const auto& [c, v] : colours)
+            if (c != 0 && (outline < 0 || v < colours[outline])) outline = c;
+        int soft = 0;
+        for (int y = 0; y < ch; ++y)
+            for (int x = 0; x < cw; ++x) {
+                const int c = colour(b, x, y);
+                if (c == 0 || c == outline) continue;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        soft += nx < 0 || ny < 0 || nx >= cw || ny >= ch || colour(b, nx, ny) == 0;
+                    }
+            }
+        EXPECT_EQ(soft, 0) << "fill pixels touch the key or the cell's edge";
+    }
+    std::printf("font11white.png: %d glyphs, %.1f colours each on average\n", glyphs,
+                double(colours_total) / std::max(1, glyphs));
+}
+
+// Small letters stand on the capitals' baseline and only g, j, p, q and y
+// hang below it, inside their cells; and the letters fill the cell's width,
+// so that neighbours keep at most two clear columns between them and a line
+// reads as words, not as spaced-out letters.
+TEST(MediaFonts, SmallFontLettersShareABaselineAndFillTheirCells) {
+    const Picture p = load_png("font11white.png");
+    ASSERT_TRUE(p.ok);
+    const int cw = p.w / 16, ch = p.h / 16;
+    struct Ink {
+        int left, right, bottom;
+    };
+    auto ink = [&](char c) {
+        Ink k{cw, -1, -1};
+        const int b = static_cast<unsigned char>(c);
+        for (int y = 0; y < ch; ++y)
+            for (int x = 0; x < cw; ++x) {
+                const uint8_t* q = p.at((b % 16) * cw + x, (b / 16) * ch + y);
+                if (!q[0] && !q[1] && !q[2]) continue;
+                k.left = std::min(k.left, x);
+                k.right = std::max(k.right, x);
+                k.bottom = y;
+            }
+        return k;
+    };
+    const int baseline = ink('H').bottom;
+    const std::string descenders = "gjpqy", narrow = "Iifjlt";
+    for (char c = 'a'; c <= 'z'; ++c) {
+        SCOPED_TRACE(std::string(1, c));
+        const Ink k = ink(c);
+        if (descenders.find(c) != std::string::npos) {
+            EXPECT_GT(k.bottom, baseline + 1);
+            EXPECT_LT(k.bottom, ch - 1);
+        } else {
+            EXPECT_EQ(k.bottom, baseline);
+        }
+    }
+    for (int b = 0; b < 128; ++b) {
+        if (!std::isalpha(b) || narrow.find(char(b)) != std::string::npos) continue;
+        const Ink k = ink(char(b));
+        EXPECT_GE(k.right - k.left + 1, cw - 2) << char(b);
     }
 }
 

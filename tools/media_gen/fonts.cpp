@@ -17,11 +17,11 @@ namespace {
 // The number in a font's name is its character size: cells are that wide,
 // and the capitals and digits, outline included, stand in the rows
 // band_top to band_top + band_rows - 1 of that many top rows. The bands
-// leave room for where the screens put text: font 11 sits two rows down
-// inside the score box's frame, font 22 fits, shadow and all, into the value
-// boxes it is drawn 10 rows down in, and the 33 fonts keep clear of the
-// next menu item 35 rows below. The cell's rows below the band hold the
-// descenders of small letters.
+// leave room for where the screens put text: font 22 fits, shadow and all,
+// into the value boxes it is drawn 10 rows down in, and the 33 fonts keep
+// clear of the next menu item 35 rows below. The cell's rows below the band
+// hold the descenders of small letters. Font 11 is too small for a face: it
+// is drawn pixel by pixel (pixel_font.cpp).
 struct FontStyle {
     const char* file;
     int cell_w, cell_h;
@@ -41,7 +41,6 @@ struct FontStyle {
 // colour.
 
 const FontStyle kFonts[] = {
-    {"font11white.png", 11, 16, 2, 9, 11, 0xFFFFFF, 0xD0DCE8, 0x1C2430, 1.0f},
     {"font22grey.png", 22, 28, 0, 16, 18, 0xEEEEEE, 0x9AA2AA, 0x0A0C0E, 1.5f, 0xF4F4F4, 1.0f},
     {"font25blue.png", 25, 30, 0, 22, 22, 0xB0DCFF, 0x2F6EFF, 0x00030C, 1.6f, 0xC8E8FF, 1.2f},
     {"font33red.png", 33, 40, 0, 30, 26, 0xFF8878, 0xE02418, 0x0C0000, 2.0f, 0xFFE4DC, 1.4f},
