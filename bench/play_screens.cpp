@@ -207,6 +207,9 @@ double lowest_gem_x(double current) {
 int main(int argc, char** argv) {
     if (argc > 1) folder = argv[1];
     std::error_code ec;
+    // The game moves to its media folder as it starts: a folder given
+    // relative to where the tool was started is fixed before that.
+    folder = std::filesystem::absolute(folder, ec).string();
     std::filesystem::create_directories(folder, ec);
     prepare_headless_environment("tovalen-screens");
     static ScreensDevice sdl;
