@@ -1,5 +1,33 @@
 // Sound effects and the 25 bell notes, synthesised as 16-bit mono WAV files
 // under "wav/".
+//
+// Every effect is set to a level of its own, the RMS of its loudest 100 ms,
+// and no peak of it passes kEffectCeiling, so effects heard seconds apart
+// sound alike and an effect over the music never reaches full scale. The
+// levels as the mixer plays them, measured from the decoded files and from
+// the game's mixed output (SDL's disk driver), in dBFS, before the effects
+// and music were levelled and now:
+//
+//                                                before          now
+//   effects, loudest 100 ms                      -18.0 .. -4.9   -13.5 .. -9.5
+//     button1, bonus1                            -18.0, -4.9     -13.5, -9.6
+//     weighted as the ear hears (K-weighting)    -16.0 .. -3.5   -12.9 .. -8.2
+//     bell25 over bell1, so weighted             +4.1 dB         +1.4 dB
+//   effects, highest peak                        -1.9            -4.7
+//   music, RMS of a whole track                  -18.1 .. -16.8  -21.3 .. -21.0
+//   music, highest peak                          -1.7            -9.0
+//   defaults (Sound 0.8, Music 0.2), quietest
+//     effect over the loudest track's RMS        -7.2 dB         +11.7 dB
+//     mixed output, loudest 100 ms with button1
+//     over the title music / the music alone     -29.5 / -31.5   -33.0 / -45.4
+//   full volume, highest effect peak plus
+//     highest music peak, of 32767               53099           30677
+//     mixed output, peak of bat1 over the four
+//     tracks at their loudest moments            32768 (clips)   30339
+//
+// Before, the music volume followed its slider in proportion (Music 0.2 was
+// 14 dB down); now it follows it in decibels (24 dB down).
+
 #include <cmath>
 #include <string>
 
