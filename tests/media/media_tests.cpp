@@ -1,9 +1,9 @@
 // Checks of the generated Media folder: every picture decodes at its size,
 // sheets divide into whole frames, keyed pictures hold their key, fonts have
-// a glyph for each printable byte, sounds parse, bells climb, the music is
-// long enough and gapless-tagged, the archive holds the splash, every font
-// stands out on every background colour, and the generator gives the same
-// bytes on every run.
+// a glyph for each printable byte, sounds parse and share one loudness band,
+// bells climb, the music is long enough and gapless-tagged, the archive holds
+// the splash, every font stands out on every background colour, and the
+// generator gives the same bytes on every run.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <zlib.h>
@@ -489,12 +489,30 @@ double pitch(const Wav& w) {
     return 0;
 }
 
-TEST(MediaSounds, EveryEffectParsesAndStartsAndEndsQuietly) {
+// The effects and the 25 bells.
+std::vector<std::string> effect_names() {
     std::vector<std::string> names = {"bat1",    "button1",  "button2",   "in1",     "level1a",  "out1",
                                       "over1",   "menu3",    "start1",    "batnew1", "batlong1", "batshort1",
                                       "bomb1",   "bonus1",   "speedup1",  "speeddown1", "preset2"};
     for (int n = 1; n <= 25; ++n) names.push_back("bell" + std::to_string(n));
-    for (const std::string& name : names) {
+    return names;
+}
+
+// dBFS of the RMS of the loudest `ms` milliseconds; a sound shorter than that
+// counts the silence after it, as a player hears it.
+double loudest_db(const std::vector<int16_t>& s, int rate, int ms) {
+    const size_t n = size_t(rate) * size_t(ms) / 1000;
+    double sum = 0, best = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        sum += double(s[i]) * s[i];
+        if (i >= n) sum -= double(s[i - n]) * s[i - n];
+        best = std::max(best, sum);
+    }
+    return 10 * std::log10(std::max(best, 1.0) / double(n) / (32768.0 * 32768.0));
+}
+
+TEST(MediaSounds, EveryEffectParsesAndStartsAndEndsQuietly) {
+    for (const std::string& name : effect_names()) {
         SCOPED_TRACE(name);
         const Wav w = read_wav(kMedia + "/wav/" + name + ".wav");
         ASSERT_TRUE(w.ok);
@@ -508,6 +526,23 @@ TEST(MediaSounds, EveryEffectParsesAndStartsAndEndsQuietly) {
         EXPECT_GT(peak, 8000);
         EXPECT_LT(std::abs(int(w.samples.front())), 200);
         EXPECT_LT(std::abs(int(w.samples.back())), 200);
+    }
+}
+
+// Effects heard seconds apart sound equally loud: the loudest 100 ms of
+// each lies in one band, and no effect reaches full scale on its own.
+TEST(MediaSounds, EveryEffectSitsInOneLoudnessBandBelowFullScale) {
+    const double low = -15, high = -6;  // dBFS
+    for (const std::string& name : effect_names()) {
+        SCOPED_TRACE(name);
+        const Wav w = read_wav(kMedia + "/wav/" + name + ".wav");
+        ASSERT_TRUE(w.ok);
+        const double level = loudest_db(w.samples, w.rate, 100);
+        EXPECT_GE(level, low);
+        EXPECT_LE(level, high);
+        int peak = 0;
+        for (int16_t s : w.samples) peak = std::max(peak, std::abs(int(s)));
+        EXPECT_LT(peak, 32767);
     }
 }
 
