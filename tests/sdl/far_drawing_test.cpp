@@ -218,7 +218,7 @@ TEST_F(FarDrawingTest, PartlyVisiblePicturesAndTextStillDraw) {
 // pixel shows, and a smooth blend of them stands out.
 Rgba patterned_texel(int x, int y) {
     return Rgba{std::uint8_t((x * 97) & 0xFF), std::uint8_t((y * 89) & 0xFF),
-                std::uint8_t(200 + 16 * (x >> 8) + 4 * (y >> 8)), 255};
+                std::uint8_t(120 + 24 * (x >> 8) + 4 * (y >> 8)), 255};  // up to 1280 x 1536
 }
 
 int texel_colour(int x, int y) {
@@ -253,23 +253,35 @@ int nearest_colour(const Placement& p, double px, double py) {
     return texel_under(p, px, py, u, v) ? texel_colour(int(u), int(v)) : kGrey;
 }
 
-// The patterned pictures (the window's size and 64 x 48) in slots 10 and 11,
-// drawn as the game draws pictures, each placement known to the test.
+// The patterned pictures (the window's size, 64 x 48, and a background of
+// 1100 x 800) in slots 10, 11 and 15, drawn as the game draws pictures, each
+// placement known to the test.
 class PatternedDrawingTest : public FarDrawingTest {
 protected:
     void SetUp() override {
         FarDrawingTest::SetUp();
         write_bytes("window.png", png_bytes(kW, kH, patterned_texel));
         write_bytes("small.png", png_bytes(64, 48, patterned_texel));
+        write_bytes("large.png", png_bytes(1100, 800, patterned_texel));
         dev().load_sprite("window.png", kWindowSized);
         dev().load_sprite("small.png", kSmall);
-        ASSERT_TRUE(dev().sprite_loaded(kWindowSized));
-        ASSERT_TRUE(dev().sprite_loaded(kSmall));
+        dev().load_sprite("large.png", kLarge);
+        for (int slot : {kWindowSized, kSmall, kLarge}) ASSERT_TRUE(dev().sprite_loaded(slot)) << slot;
     }
 
-    static constexpr int kWindowSized = 10, kSmall = 11;
-    static int width_of(int slot) { return slot == kWindowSized ? kW : slot == kSmall ? 64 : 16; }
-    static int height_of(int slot) { return slot == kWindowSized ? kH : slot == kSmall ? 48 : 12; }
+    static constexpr int kWindowSized = 10, kSmall = 11, kLarge = 15;
+    static int width_of(int slot) {
+        return slot == kWindowSized ? kW : slot == kSmall ? 64 : slot == kLarge ? 1100 : 16;
+    }
+    static int height_of(int slot) {
+        return slot == kWindowSized ? kH : slot == kSmall ? 48 : slot == kLarge ? 800 : 12;
+    }
+
+    Placement unscaled(int slot, int x, int y) {
+        dev().draw_sprite(slot, x, y);
+        const int pw = width_of(slot), ph = height_of(slot);
+        return Placement{pw, ph, float(x), float(y), float(pw), float(ph), 0};
+    }
 
     Placement stretched(int slot, int x, int y, int w, int h) {
         dev().draw_sprite_stretched(slot, x, y, w, h);
@@ -293,6 +305,9 @@ protected:
             std::function<Placement()> draw;
         } placements[] = {
             {"near: 64 x 48 over the window", [&] { return stretched(kSmall, 0, 0, kW, kH); }},
+            // A background larger than the window, swayed as backgrounds sway.
+            {"1100 x 800, unscaled, from 80 right", [&] { return unscaled(kLarge, 80, -200); }},
+            {"1100 x 800, unscaled, from far up left", [&] { return unscaled(kLarge, -700, -450); }},
             {"window-sized, 5 pixels a texel, past every edge",
              [&] { return stretched(kWindowSized, -960, -640, kW * 5, kH * 5); }},
             {"window-sized, 41 pixels a texel",
