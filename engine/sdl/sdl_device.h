@@ -196,6 +196,9 @@ private:
     Reach reach(const DrawBox& extent, const DrawBox& within) const;
     void draw_frame(int slot, int frame, const SDL_FRect& dst, double angle);
     void draw_texture(SdlPicture& pic, const SDL_Rect& src, const SDL_FRect& dst, double angle);
+    void draw_texel_runs(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst);
+    void draw_sampled(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, double angle);
+    bool read_texels(SDL_Texture* tex, const SDL_Rect& area, std::vector<std::uint8_t>& rgba);
     void draw_fan(SDL_Texture* tex, const std::vector<SDL_Vertex>& fan);
     SDL_Texture* texture_for_draw(SdlPicture& pic);
     // `grid` > 0 makes the cells that many to a row and a column (a font).

@@ -113,19 +113,15 @@ void SdlDevice::draw_texture(SdlPicture& pic, const SDL_Rect& src, const SDL_FRe
     SDL_Texture* tex = texture_for_draw(pic);
     if (!tex) return;
     if (r == Reach::kFar) {
-        // A picture stretched or zoomed far past the window and yet on
-        // screen is drawn as two textured triangles, cut like any shape.
-        const Uint8 alpha = opacity_of(blend_);
-        SDL_SetTextureAlphaMod(tex, 255);
-        std::vector<SDL_Vertex> quad;
-        for (auto [fx, fy] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
-            const double dx = (fx - 0.5) * dst.w, dy = (fy - 0.5) * dst.h;
-            const SDL_FPoint at{float(cx + dx * c - dy * s), float(cy + dx * s + dy * c)};
-            const SDL_FPoint uv{float(src.x + fx * src.w) / float(pic.width),
-                                float(src.y + fy * src.h) / float(pic.height)};
-            quad.push_back(SDL_Vertex{at, SDL_Color{255, 255, 255, alpha}, uv});
-        }
-        draw_fan(tex, quad);
+        // A texel longer than the reach, under the smooth filter, has a ramp
+        // that SDL could only draw from beyond the margins.
+        float sx = 1, sy = 1;
+        SDL_RenderGetScale(renderer_, &sx, &sy);
+        const bool long_ramps = smooth_ && std::max(dst.w / src.w * sx, dst.h / src.h * sy) > kReach;
+        if (angle == 0 && !long_ramps)
+            draw_texel_runs(tex, src, dst);
+        else
+            draw_sampled(tex, src, dst, angle);
     } else if (angle == 0) {
         SDL_Rect trimmed = src;
         SDL_FRect d = dst;
@@ -135,8 +131,97 @@ void SdlDevice::draw_texture(SdlPicture& pic, const SDL_Rect& src, const SDL_FRe
     }
 }
 
-// A fan (vertex 0 shared by every triangle) on the renderer, cut to the
-// margins round the window when it reaches past them.
+// An unturned picture reaching far past the window: only the texels that
+// land on the window go to SDL, in runs that it stretches over whole pixels
+// of the output (texel_runs), so each pixel shows the texel under it.
+void SdlDevice::draw_texel_runs(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst) {
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    const std::vector<TexelRun> across = texel_runs(double(dst.x) * sx, double(dst.w) / src.w * sx, src.w,
+                                                    int(std::ceil(logical_w_ * sx)), smooth_);
+    const std::vector<TexelRun> down = texel_runs(double(dst.y) * sy, double(dst.h) / src.h * sy, src.h,
+                                                  int(std::ceil(logical_h_ * sy)), smooth_);
+    for (const TexelRun& y : down)
+        for (const TexelRun& x : across) {
+            const SDL_Rect s{src.x + x.texel, src.y + y.texel, x.texels, y.texels};
+            const SDL_FRect d{logical_pixel(x.pixel, sx), logical_pixel(y.pixel, sy),
+                              logical_pixel(x.pixels, sx), logical_pixel(y.pixels, sy)};
+            SDL_RenderCopyF(renderer_, tex, &s, &d);
+        }
+}
+
+// A picture turned (or with ramps too long for SDL) reaching far past the
+// window: SDL's software geometry rounds each corner to a whole pixel and
+// each texture point to a whole texel, so a picture cut at the window's
+// edges would show texels up to one texel off. Instead the texels that land
+// on the window are read back, each pixel is given the texel (or the blend)
+// under its centre, and SDL copies the result one to one under the draw's
+// own blend.
+void SdlDevice::draw_sampled(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, double angle) {
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    const double rad = angle * (3.14159265358979323846 / 180), c = std::cos(rad), s = std::sin(rad);
+    const double cx = double(dst.x) + dst.w / 2.0, cy = double(dst.y) + dst.h / 2.0;
+    // From a pixel of the output back through the scale, the turn and the stretch.
+    const double ku = src.w / double(dst.w), kv = src.h / double(dst.h);
+    const TexelMap map{ku * (dst.w / 2.0 - cx * c - cy * s), ku * c / sx,  ku * s / sy,
+                       kv * (dst.h / 2.0 + cx * s - cy * c), -kv * s / sx, kv * c / sy};
+    const double hw = (std::fabs(dst.w * c) + std::fabs(dst.h * s)) / 2;
+    const double hh = (std::fabs(dst.w * s) + std::fabs(dst.h * c)) / 2;
+    const int ew = int(std::ceil(logical_w_ * sx)), eh = int(std::ceil(logical_h_ * sy));
+    auto pixel = [](double at, int limit) { return int(std::clamp(std::floor(at), 0.0, double(limit))); };
+    const PixelBox box{pixel((cx - hw) * sx, ew), pixel((cy - hh) * sy, eh), pixel((cx + hw) * sx + 1, ew),
+                       pixel((cy + hh) * sy + 1, eh)};
+    const SDL_Rect part = texels_read(map, box, src.w, src.h, smooth_);
+    if (part.w <= 0) return;
+    std::vector<std::uint8_t> texels;
+    if (!read_texels(tex, SDL_Rect{src.x + part.x, src.y + part.y, part.w, part.h}, texels)) return;
+    const std::vector<std::uint8_t> shown =
+        sample_texels(map, box, src.w, src.h, smooth_, part, texels.data());
+    const int bw = box.x1 - box.x0, bh = box.y1 - box.y0;
+    SDL_Texture* out = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, bw, bh);
+    if (!out) return;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    Uint8 alpha = 255;
+    SDL_GetTextureBlendMode(tex, &mode);
+    SDL_GetTextureAlphaMod(tex, &alpha);
+    SDL_SetTextureBlendMode(out, mode);
+    SDL_SetTextureAlphaMod(out, alpha);
+    if (SDL_UpdateTexture(out, nullptr, shown.data(), bw * 4) == 0) {
+        const SDL_FRect d{logical_pixel(box.x0, sx), logical_pixel(box.y0, sy), logical_pixel(bw, sx),
+                          logical_pixel(bh, sy)};
+        SDL_RenderCopyF(renderer_, out, nullptr, &d);
+    }
+    SDL_DestroyTexture(out);
+}
+
+// The RGBA rows of `area` of the texture as they are, copied onto a
+// texture of their own and read back.
+bool SdlDevice::read_texels(SDL_Texture* tex, const SDL_Rect& area, std::vector<std::uint8_t>& rgba) {
+    SDL_Texture* copy =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, area.w, area.h);
+    if (!copy) return false;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    Uint8 alpha = 255;
+    SDL_GetTextureBlendMode(tex, &mode);
+    SDL_GetTextureAlphaMod(tex, &alpha);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(tex, 255);
+    rgba.assign(size_t(area.w) * size_t(area.h) * 4, 0);
+    bool read = SDL_SetRenderTarget(renderer_, copy) == 0;
+    read = read && SDL_RenderCopy(renderer_, tex, &area, nullptr) == 0 &&
+           SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), area.w * 4) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureBlendMode(tex, mode);
+    SDL_SetTextureAlphaMod(tex, alpha);
+    SDL_DestroyTexture(copy);
+    return read;
+}
+
+// A fan (vertex 0 shared by every triangle) on the renderer. One reaching
+// past the margins round the window is cut to the window itself: SDL's
+// software filler draws wrong texels and spans for a triangle that runs past
+// its target.
 void SdlDevice::draw_fan(SDL_Texture* tex, const std::vector<SDL_Vertex>& fan) {
     if (fan.size() < 3) return;
     double x0 = fan[0].position.x, x1 = x0, y0 = fan[0].position.y, y1 = y0;
@@ -145,10 +230,10 @@ void SdlDevice::draw_fan(SDL_Texture* tex, const std::vector<SDL_Vertex>& fan) {
         x0 = std::min<double>(x0, v.position.x), x1 = std::max<double>(x1, v.position.x);
         y0 = std::min<double>(y0, v.position.y), y1 = std::max<double>(y1, v.position.y);
     }
-    const DrawBox box = window_box(kReach);
-    const Reach r = reach(DrawBox{x0, y0, x1, y1}, box);
+    const Reach r = reach(DrawBox{x0, y0, x1, y1}, window_box(kReach));
     if (r == Reach::kOff) return;
     if (r == Reach::kFar) {
+        const DrawBox box = window_box(0);
         std::vector<SDL_Vertex> cut;
         for (size_t i = 1; i + 1 < fan.size(); ++i) clip_triangle(box, fan[0], fan[i], fan[i + 1], cut);
         if (!cut.empty()) SDL_RenderGeometry(renderer_, tex, cut.data(), int(cut.size()), nullptr, 0);

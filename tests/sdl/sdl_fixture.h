@@ -39,20 +39,23 @@ inline void write_bytes(const fs::path& path, const Bytes& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-// A w x h RGBA PNG in memory, each pixel from `pixel(x, y)`.
-inline Bytes png_bytes(int w, int h, const std::function<Rgba(int, int)>& pixel) {
-    std::vector<std::uint8_t> rgba(size_t(w) * size_t(h) * 4);
+// A w x h RGBA PNG in memory, each pixel from `pixel(x, y)`; an RGB one
+// (the alpha left out) without `alpha`.
+inline Bytes png_bytes(int w, int h, const std::function<Rgba(int, int)>& pixel, bool alpha = true) {
+    const size_t n = alpha ? 4 : 3;
+    std::vector<std::uint8_t> rgba(size_t(w) * size_t(h) * n);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const Rgba p = pixel(x, y);
-            std::uint8_t* o = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
-            o[0] = p.r, o[1] = p.g, o[2] = p.b, o[3] = p.a;
+            std::uint8_t* o = &rgba[(size_t(y) * size_t(w) + size_t(x)) * n];
+            o[0] = p.r, o[1] = p.g, o[2] = p.b;
+            if (alpha) o[3] = p.a;
         }
     png_image img{};
     img.version = PNG_IMAGE_VERSION;
     img.width = png_uint_32(w);
     img.height = png_uint_32(h);
-    img.format = PNG_FORMAT_RGBA;
+    img.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
     png_alloc_size_t size = 0;
     if (!png_image_write_to_memory(&img, nullptr, &size, 0, rgba.data(), 0, nullptr)) return {};
     Bytes out(size);
