@@ -22,6 +22,12 @@
 //   new one, never half of one. When the temporary file cannot be written, the
 //   old file stays as it was and the temporary one is removed. A file the user
 //   may not write is never replaced.
+// - A folder the user may not add files to (a shared or managed home, a
+//   mounted folder) can still hold a file the user may write. There the text
+//   is written into the file itself, in place: the space is claimed first, so
+//   a full disk still leaves the old text, but a crash in the middle can leave
+//   a mix of both. One line on stderr says so, the first time. A file missing
+//   from such a folder is not created.
 // - Only a real change is written: writing the value a key already holds is no
 //   change. The title menu saves every frame, and that must not mean a disk
 //   write every frame.
@@ -221,9 +227,43 @@ bool write_all(int fd, const std::string& text) {
     return true;
 }
 
+// Writes `text` over the content of the file `target`, which must exist: no
+// file is made. Where the file system can, the space for a longer text is
+// claimed before a byte is written, so a full disk leaves the old text whole.
+bool write_in_place(const std::string& target, const std::string& text) {
+    // O_NONBLOCK: a pipe in the file's place must not hold the game up.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    static bool told = false;
+    if (!told) {
+        told = true;
+        const std::string folder = std::filesystem::path(target).parent_path().string();
+        std::fprintf(stderr,
+                     "tovalen: no new file can be made in %s, so %s is saved in place there; "
+                     "such a save is not atomic\n",
+                     folder.c_str(), target.c_str());
+    }
+    const off_t length = static_cast<off_t>(text.size());
+    bool ok = true;
+    if (length > info.st_size && ::fallocate(fd, 0, 0, length) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS) {
+        (void)::ftruncate(fd, info.st_size);  // what a partial claim added
+        ok = false;
+    }
+    ok = ok && write_all(fd, text) && ::ftruncate(fd, length) == 0 && ::fsync(fd) == 0;
+    if (::close(fd) != 0) ok = false;
+    return ok;
+}
+
 // Writes `text` as the whole new content of `path`, through a synced
 // temporary file renamed over it. Returns false, leaving `path` untouched,
-// when any step fails.
+// when any step fails. Only in a folder where no temporary file may be made
+// is the text written into the file in place.
 bool replace_file(const std::string& path, const std::string& text) {
     std::string target = path;
     std::error_code ec;
@@ -239,7 +279,10 @@ bool replace_file(const std::string& path, const std::string& text) {
     // file, what a crash left) can stand in the way.
     std::string temporary = target + ".tmp-XXXXXX";
     const int fd = ::mkostemp(&temporary[0], O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        if (errno == EACCES || errno == EPERM || errno == EROFS) return write_in_place(target, text);
+        return false;
+    }
     struct stat old_file;
     if (::stat(target.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode)) {
         (void)::fchmod(fd, old_file.st_mode & 07777);

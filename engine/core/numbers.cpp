@@ -18,9 +18,11 @@ EngineInt eng_int(double value) {
 }
 
 // Ten significant digits hide the binary noise of sums such as 0.1 + 0.2 and
-// of volumes stepped by hundredths (0.5099999999999999 is "0.51"). Values
-// from 1e-7 up to below 1e21 are written with plain digits, which text to
-// number reads back; only beyond that range an exponent is used ("1e+21").
+// of volumes stepped by hundredths (0.5099999999999999 is "0.51"). Every
+// finite value is written in plain digits, however small or large (1e-18 is
+// "0.000000000000000001", 1e21 "1000000000000000000000"): text to number reads
+// no exponent, so a written "1e+21" would come back as 1, and a volume stepped
+// down to 8.9e-18 would come back as full volume.
 EngineString eng_string_from_number(double value) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
@@ -29,25 +31,18 @@ EngineString eng_string_from_number(double value) {
     // d.ddddddddde+XX: the ten significant digits and the exponent of the
     // value after rounding (so 9.9999999999 becomes 1.000000000e+01).
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.9e", value);
-    const std::string s = buf;
-    const bool negative = s[0] == '-';
-    const size_t first = negative ? 1 : 0;
-    std::string digits;
-    size_t e = s.find('e');
-    for (size_t k = first; k < e; ++k)
-        if (s[k] != '.') digits += s[k];
+    const auto written =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 9);
+    const std::string s(buf, written.ptr);
+    const size_t e = s.find('e');
+    std::string digits = s.substr(0, 1) + s.substr(2, e - 2);
     const int exponent = std::atoi(s.c_str() + e + 1);
+    // The largest doubles round up to 1.797693135e308, beyond every double:
+    // they are written one step toward zero, so a finite value reads back finite.
+    if (exponent == 308 && digits == "1797693135") digits = "1797693134";
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
-    std::string out = negative ? "-" : "";
-    if (exponent >= 21 || exponent < -7) {
-        out += digits[0];
-        if (digits.size() > 1) out += "." + digits.substr(1);
-        char ebuf[16];
-        std::snprintf(ebuf, sizeof ebuf, "e%+03d", exponent);
-        return out + ebuf;
-    }
+    std::string out = value < 0 ? "-" : "";
     const int point = exponent + 1;  // digits before the decimal point
     if (point <= 0) {
         out += "0." + std::string(static_cast<size_t>(-point), '0') + digits;
@@ -73,6 +68,7 @@ double eng_string_to_number(const EngineString& text) {
     const size_t start = k;
     size_t digit_count = 0;
     while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k, ++digit_count;
+    const bool whole_part = text.find_first_not_of('0', start) < k;  // a digit from 1 to 9 before any "."
     if (k < text.size() && text[k] == '.') {
         size_t m = k + 1;
         size_t fraction = 0;
@@ -84,8 +80,12 @@ double eng_string_to_number(const EngineString& text) {
     double value = 0;
     const auto result = std::from_chars(text.data() + start, text.data() + k, value,
                                         std::chars_format::fixed);
-    if (result.ec == std::errc::result_out_of_range) value = std::numeric_limits<double>::infinity();
-    else if (result.ec != std::errc()) return 0;
+    // Out of range: beyond the largest double when the text has a whole part,
+    // else a fraction below the smallest one, which is 0.
+    if (result.ec == std::errc::result_out_of_range)
+        value = whole_part ? std::numeric_limits<double>::infinity() : 0;
+    else if (result.ec != std::errc())
+        return 0;
     return negative ? -value : value;
 }
 

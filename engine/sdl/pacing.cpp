@@ -21,3 +21,18 @@ void sleep_until_ns(std::int64_t deadline) {
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
     }
 }
+
+void FrameSchedule::set_rate(int fps) {
+    if (fps <= 0 || fps > 1000) return;
+    rate_ = fps;
+    restart();
+}
+
+std::int64_t FrameSchedule::next(std::int64_t now) {
+    if (origin_ < 0 || now - due(frame_) > kStallNs) {
+        origin_ = now;
+        frame_ = 0;
+    }
+    deadline_ = due(frame_++);
+    return deadline_;
+}

@@ -72,6 +72,12 @@ bool read_archive_file(const std::string& path, std::vector<std::uint8_t>& out) 
 
 }  // namespace
 
+SdlPicture::~SdlPicture() {
+    if (held_bytes) *held_bytes -= std::int64_t(width) * height * 4;
+    if (cutout) SDL_DestroyTexture(cutout);
+    if (texture) SDL_DestroyTexture(texture);
+}
+
 bool decode_png(const std::vector<std::uint8_t>& bytes, DecodedImage& out) {
     png_image img{};
     img.version = PNG_IMAGE_VERSION;

@@ -1,7 +1,8 @@
 // The real device: a window and SDL_Renderer drawing, pictures decoded with
 // libpng (plain files first, then the selected PhysicsFS archive), sounds and
 // music on SDL2_mixer, the pointer, the clock, and TCP connections over POSIX
-// sockets.
+// sockets. The pictures are declared in sdl_pictures.h, the far-draw
+// cutting in far_draw.h.
 //
 // One instance lives for the whole run (app/main.cpp installs it). Drawing
 // state that the game sets once (blend, colour key, font, filter) stays in
@@ -28,59 +29,10 @@
 #include <vector>
 
 #include "engine/device.h"
+#include "engine/sdl/pacing.h"
 #include "engine/engine.h"
-
-// A decoded picture on the renderer: `texture` as loaded, `cutout` (only when
-// the picture has partial alpha) with alpha 0 where the source alpha is at
-// most 0.05 and 255 elsewhere, for opaque drawing that skips faint pixels.
-struct SdlPicture {
-    SDL_Texture* texture = nullptr;
-    SDL_Texture* cutout = nullptr;
-    int width = 0, height = 0;
-    int frame_w = 0, frame_h = 0;  // cell size of a sheet (whole picture otherwise)
-    // Per cell of the frame grid (left to right, then down): the smallest
-    // rectangle, relative to the cell, that holds every pixel whose alpha is
-    // above 0; 0 x 0 for a blank cell.
-    std::vector<SDL_Rect> cell_ink;
-    // A large picture waits as its PNG file (with the colour key of its load)
-    // until it is first drawn; `texture` is null until then.
-    std::vector<std::uint8_t> packed;
-    int packed_key = -1;
-    // The device's count of decoded picture bytes held, which this picture's
-    // width x height x 4 joins for as long as the picture lives.
-    std::int64_t* held_bytes = nullptr;
-    // Tells this picture from every other the device has made, even one at
-    // the same address after this one is gone.
-    std::uint64_t serial = 0;
-    ~SdlPicture();
-};
-using SdlPictureRef = std::shared_ptr<SdlPicture>;
-
-// A box in logical pixels, x0..x1 by y0..y1.
-struct DrawBox {
-    double x0, y0, x1, y1;
-};
-
-// RGBA pixels as libpng's simplified API gives them.
-struct DecodedImage {
-    int width = 0, height = 0;
-    bool has_alpha = false;  // the file has an alpha channel or tRNS chunk
-    std::vector<std::uint8_t> rgba;
-};
-
-// Largest picture accepted; a header claiming more is refused before any
-// allocation (libpng itself sets no limit). The area bound keeps a forged
-// 8192 x 8192 header from costing 256 MB before its data turns out missing.
-constexpr int kMaxPictureSide = 8192;
-constexpr long kMaxPicturePixels = 4096L * 4096L;
-
-// Decodes a PNG held in memory; false for a corrupt, truncated or oversized one.
-bool decode_png(const std::vector<std::uint8_t>& bytes, DecodedImage& out);
-// The size a PNG's header states, read without decoding; false when the
-// bytes do not begin as a PNG.
-bool png_header_size(const std::vector<std::uint8_t>& bytes, int& width, int& height);
-// Makes pixels of exactly `key` (0xBBGGRR) transparent.
-void apply_colour_key(DecodedImage& image, int key);
+#include "engine/sdl/far_draw.h"
+#include "engine/sdl/sdl_pictures.h"
 
 // Mix_Volume value for a volume v of 0..1: v sounds 100 - 100 v whole decibels
 // below full, so 1 -> 128, 0.9 -> 40, 0.8 -> 13 and 0.5 or less -> 0.
@@ -88,10 +40,10 @@ int mixer_volume_for(double v);
 // Mix_VolumeMusic value for a music volume v of 0..1: linear, 0.2 -> 26.
 int music_mixer_volume_for(double v);
 
-// Draws the built-in font (16 x 16 cells of 8 x 8 pixels, printable ASCII) as
-// white on transparent RGBA.
-DecodedImage make_builtin_font_image();
-constexpr int kBuiltinFontCell = 8;
+// The colour 0xBBGGRR as SDL takes it, at `alpha`.
+SDL_Color colour_of(int c, Uint8 alpha);
+// The opacity of a blend value as an 8-bit alpha: min(|a|, 1).
+Uint8 opacity_of(double blend);
 
 class SdlDevice : public Device {
 public:
@@ -111,6 +63,10 @@ public:
     void end_frame() override;
     void set_frame_rate(int fps) override;
     double frame_time_ms() override { return frame_time_ms_; }
+    // The last frame's deadline, and when pacing let it be shown: never
+    // before the deadline (monotonic_ns).
+    std::int64_t frame_deadline_ns() const { return schedule_.deadline(); }
+    std::int64_t frame_released_ns() const { return frame_released_ns_; }
     void set_texture_filter(int smooth) override;
 
     // -- drawing
@@ -230,14 +186,12 @@ private:
     void free_cell_copies();
     void pace_frame();
     void handle_events();
+    void note_buttons(const SDL_Event& e);
     void wait_while_inactive();
     void apply_draw_blend(int colour);
     // The window widened by `margin` pixels of the output each way.
     DrawBox window_box(double margin) const;
-    // Where a draw covering `extent` stands: wholly outside the window (or
-    // not a number), within `within` and so fit for SDL as it is, or partly
-    // visible but reaching past `within`, so that it must be cut first.
-    enum class Reach { kOff, kNear, kFar };
+    // Where a draw covering `extent` stands against this window (far_draw.h).
     Reach reach(const DrawBox& extent, const DrawBox& within) const;
     void draw_frame(int slot, int frame, const SDL_FRect& dst, double angle);
     void draw_texture(SdlPicture& pic, const SDL_Rect& src, const SDL_FRect& dst, double angle);
@@ -265,14 +219,16 @@ private:
     int logical_w_ = 0, logical_h_ = 0;
 
     // frames
-    int frame_rate_ = 60;
     bool pacing_ = true;
-    std::int64_t schedule_origin_ns_ = -1;  // deadline k is origin + k frame periods
-    std::int64_t schedule_frame_ = 0;
+    FrameSchedule schedule_;
+    std::int64_t frame_released_ns_ = 0;
     std::int64_t last_frame_end_ns_ = 0;
     double frame_time_ms_ = 1000.0 / 60.0;
     std::FILE* frame_log_ = nullptr;
     bool focus_lost_ = false, minimized_ = false;
+    // Mouse buttons (SDL_BUTTON masks): held as the events left them, and
+    // pressed since the last frame end.
+    Uint32 buttons_held_ = 0, buttons_pressed_ = 0;
 
     // drawing
     double blend_ = 0;

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -30,6 +32,21 @@ class ConfigTest : public FakeDeviceTest {
 protected:
     std::string folder() const { return std::getenv("XDG_DOCUMENTS_DIR"); }
     std::string file(const char* name = "/tovalen.ini") const { return folder() + name; }
+    // Why a test of file modes cannot run here, or "" when it can: it needs a
+    // user that file modes bind, and that user must be able to enter the
+    // test's folder (a private folder above it, such as a TMPDIR of mode
+    // 0700, keeps it out).
+    std::string unprivileged_run_impossible() const {
+        const std::string where = folder();
+        const UnprivilegedRun probe = run_as_unprivileged_user([&] {
+            if (::access(where.c_str(), X_OK) != 0) ::_exit(1);
+        });
+        if (probe == UnprivilegedRun::impossible) return "no user without root's rights to run as";
+        if (probe != UnprivilegedRun::ran)
+            return "the unprivileged user cannot enter " + where +
+                   "; point TMPDIR at a folder every user may enter";
+        return "";
+    }
 };
 
 // The names in the test's folder.
@@ -310,6 +327,7 @@ TEST_F(ConfigTest, FileTheUserMayNotWriteIsLeftUntouched) {
     ASSERT_EQ(::chmod(folder().c_str(), 0777), 0);  // the folder is the user's to write in
     struct stat before;
     ASSERT_EQ(::stat(locked.c_str(), &before), 0);
+    if (const std::string why = unprivileged_run_impossible(); !why.empty()) GTEST_SKIP() << why;
     const UnprivilegedRun run = run_as_unprivileged_user([&] {
         eng_config_open(locked);
         eng_config_write("Audio", "Sound", "0.1");
@@ -318,7 +336,6 @@ TEST_F(ConfigTest, FileTheUserMayNotWriteIsLeftUntouched) {
         eng_config_flush();
         eng_config_open(locked);  // and tries again
     });
-    if (run == UnprivilegedRun::impossible) GTEST_SKIP() << "no user without root's rights to run as";
     ASSERT_EQ(run, UnprivilegedRun::ran);
     EXPECT_EQ(slurp(open_file), "[A]\r\nk=2\r\n") << "the same save where it may write";
     EXPECT_EQ(slurp(locked), old_text);
@@ -327,6 +344,78 @@ TEST_F(ConfigTest, FileTheUserMayNotWriteIsLeftUntouched) {
     EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
     EXPECT_EQ(after.st_mode & 0777, 0444u);
     EXPECT_EQ(names_in(folder()), (std::vector<std::string>{"other.ini", "tovalen.ini"}));
+}
+
+// In a folder the user may not add files to, no temporary file can be made:
+// a file there that the user may write is saved in place, once with a line on
+// stderr, and everything else stays as it was. Run as a user that file modes
+// bind, each case in a folder of its own.
+TEST_F(ConfigTest, FileInAFolderTheUserMayNotWriteIsSavedInPlace) {
+    const std::string old_text = "[Audio]\r\nSound=0.8\r\n";
+    const std::string long_note(200, 'n');
+    const std::string new_text = "[Audio]\r\nSound=0.1\r\nNote=short\r\n";
+    struct Case {
+        const char* label;
+        mode_t mode;  // of the file; 0: there is none
+        std::vector<std::string> strays;
+        rlim_t disk_left;  // 0: room enough
+        bool saved;
+    };
+    const Case cases[] = {
+        {"writable file", 0666, {}, 0, true},
+        {"read-only file", 0444, {}, 0, false},
+        {"missing file", 0, {}, 0, false},
+        {"stray files beside it", 0666, {"tovalen.ini.tmp", "tovalen.ini.tmp-Ab12Cd"}, 0, true},
+        {"full disk", 0666, {}, old_text.size() + 8, false},
+    };
+    if (const std::string why = unprivileged_run_impossible(); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_EQ(::chmod(folder().c_str(), 0755), 0);
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.label);
+        const std::string shut = folder() + "/shut" + std::to_string(k), path = shut + "/tovalen.ini";
+        fs::create_directory(shut);
+        if (c.mode) {
+            spit(path, old_text);
+            ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        }
+        for (const std::string& name : c.strays) spit(shut + "/" + name, "not ours");
+        ASSERT_EQ(::chmod(shut.c_str(), 0555), 0);
+        struct stat before {};
+        ::stat(path.c_str(), &before);
+        std::fflush(stderr);
+        testing::internal::CaptureStderr();
+        const UnprivilegedRun run = run_as_unprivileged_user([&] {
+            const std::unique_ptr<FileSizeLimit> full_disk(c.disk_left ? new FileSizeLimit(c.disk_left)
+                                                                       : nullptr);
+            eng_config_open(path);
+            eng_config_write("Audio", "Sound", "0.1");
+            eng_config_write("Audio", "Note", long_note);  // a longer text than the old one
+            eng_config_flush();
+            eng_config_write("Audio", "Note", "short");  // then a shorter one: the rest is cut
+            eng_config_flush();
+        });
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(run, UnprivilegedRun::ran);
+        ASSERT_EQ(::chmod(shut.c_str(), 0755), 0);
+        std::vector<std::string> expected_names = c.strays;
+        if (c.mode) expected_names.push_back("tovalen.ini");
+        std::sort(expected_names.begin(), expected_names.end());
+        EXPECT_EQ(names_in(shut), expected_names) << "nothing made, nothing removed";
+        for (const std::string& name : c.strays) EXPECT_EQ(slurp(shut + "/" + name), "not ours");
+        if (!c.mode) continue;
+        EXPECT_EQ(slurp(path), c.saved ? new_text : old_text);
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the file itself was written, not replaced";
+        EXPECT_EQ(after.st_mode & 0777, c.mode);
+        // Each case runs in a new process as root, so the line is its first;
+        // as another user the cases share one process and one line.
+        if (c.saved && ::geteuid() == 0) {
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+            EXPECT_NE(said.find("not atomic"), std::string::npos) << said;
+        }
+    }
 }
 
 TEST_F(ConfigTest, RewriteKeepsTheFileMode) {

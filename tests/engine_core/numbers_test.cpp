@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iomanip>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "engine/engine.h"
@@ -32,7 +37,7 @@ TEST(EngineInt, TruncatesTowardZeroAndSaturates) {
 TEST(NumberText, TenSignificantDigitsNoTrailingZeros) {
     struct Case {
         double in;
-        const char* out;
+        std::string out;
     } cases[] = {
         {0, "0"},
         {-0.0, "0"},
@@ -52,26 +57,84 @@ TEST(NumberText, TenSignificantDigitsNoTrailingZeros) {
         {9999999999.5, "10000000000"},
         {1e15, "1000000000000000"},
         {1e20, "100000000000000000000"},
-        {1e21, "1e+21"},
-        {-2.5e22, "-2.5e+22"},
+        // Never an exponent, however large or small: text to number reads none.
+        {1e21, "1000000000000000000000"},
+        {-2.5e22, "-25000000000000000000000"},
         {0.001, "0.001"},
         {1e-7, "0.0000001"},
-        {1.5e-8, "1.5e-08"},
+        {1.5e-8, "0.000000015"},
+        {8.881784197001252e-18, "0.000000000000000008881784197"},  // MUSIC stepped from 20 to 0
         {100.25, "100.25"},
         {2147483648.0, "2147483648"},
+        {1e300, "1" + std::string(300, '0')},
+        {-1e300, "-1" + std::string(300, '0')},
+        // The largest double would round up past every double: one step down instead.
+        {std::numeric_limits<double>::max(), "1797693134" + std::string(299, '0')},
+        {std::numeric_limits<double>::min(), "0." + std::string(307, '0') + "2225073859"},
+        {std::numeric_limits<double>::denorm_min(), "0." + std::string(323, '0') + "4940656458"},
+        {std::nan(""), "nan"},
+        {std::numeric_limits<double>::infinity(), "inf"},
+        {-std::numeric_limits<double>::infinity(), "-inf"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(eng_string_from_number(c.in), c.out) << "number text of " << c.in;
 }
 
-TEST(NumberText, ReadsBackWhatItWrites) {
-    for (double v : {0.8, 0.2, 0.51, 5.0, -3.25, 1e15, 123.456, 1e-7})
-        EXPECT_EQ(eng_string_to_number(eng_string_from_number(v)), v) << v;
+// Whatever the game holds, the text reads back as that value rounded to ten
+// significant digits, which a value of ten digits or fewer is already: that
+// one comes back bit for bit. The rounding is checked against the C library's
+// own ("%.9e" read back by strtod).
+TEST(NumberText, ReadsBackAsTheValueAtTenSignificantDigits) {
+    auto rounded = [](double v) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.9e", v);
+        return std::strtod(buf, nullptr);
+    };
+    auto check = [&](double v, double expected) {
+        const std::string text = eng_string_from_number(v);
+        const double back = eng_string_to_number(text);
+        EXPECT_EQ(text.find_first_of("eE"), std::string::npos) << text;
+        // Bit for bit, so 0 and -0 are not the same here; -0 is written "0".
+        EXPECT_EQ(std::memcmp(&back, &expected, sizeof back), 0)
+            << std::setprecision(17) << v << " wrote \"" << text << "\", read " << back << ", wanted "
+            << expected;
+    };
+    std::mt19937_64 rng(20240611);
+    std::uniform_real_distribution<double> exponent(-300, 300), sign(-1, 1);
+    for (int k = 0; k < 20000; ++k) {
+        const double v = std::copysign(std::pow(10.0, exponent(rng)), sign(rng));
+        check(v, rounded(v));
+    }
+    // Ten-digit decimals across the range: exactly what they were.
+    std::uniform_int_distribution<long long> ten_digits(1000000000LL, 9999999999LL);
+    std::uniform_int_distribution<int> power(-309, 298);
+    for (int k = 0; k < 20000; ++k) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s%llde%d", k % 2 ? "-" : "", ten_digits(rng), power(rng));
+        const double v = std::strtod(buf, nullptr);
+        check(v, v);
+    }
+    // Whole numbers up to 2^53, and the ends of the range.
+    std::uniform_int_distribution<long long> whole(0, 1LL << 53);
+    for (int k = 0; k < 5000; ++k) {
+        const double v = static_cast<double>(whole(rng));
+        check(v, rounded(v));
+        if (v < 1e10) check(v, v);
+    }
+    check(9007199254740992.0, 9007199255000000.0);  // 2^53
+    check(0.0, 0.0);
+    check(-0.0, 0.0);
+    check(std::numeric_limits<double>::min(), rounded(std::numeric_limits<double>::min()));
+    check(-std::numeric_limits<double>::min(), rounded(-std::numeric_limits<double>::min()));
+    check(std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::denorm_min());
+    check(std::numeric_limits<double>::max(), 1.797693134e308);
+    check(-std::numeric_limits<double>::max(), -1.797693134e308);
+    for (double v : {0.8, 0.2, 0.51, 5.0, -3.25, 1e15, 123.456, 1e-7, 1e21, -1e300, 1e-8}) check(v, v);
 }
 
 TEST(TextToNumber, LongestLeadingDecimal) {
     struct Case {
-        const char* in;
+        std::string in;
         double out;
     } cases[] = {
         {"0.5abc", 0.5},
@@ -95,10 +158,16 @@ TEST(TextToNumber, LongestLeadingDecimal) {
         {"007", 7},
         {"0.51", 0.51},
         {"99999999999999999999", 1e20},
+        {"1" + std::string(300, '0'), 1e300},
+        {"-1" + std::string(300, '0') + ".5", -1e300},
+        {"0." + std::string(299, '0') + "1", 1e-300},
+        {"0." + std::string(400, '0') + "1", 0},  // below the smallest double
+        {"-0." + std::string(400, '0') + "1", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(eng_string_to_number(c.in), c.out) << "text \"" << c.in << "\"";
     EXPECT_TRUE(std::isinf(eng_string_to_number(std::string(400, '9'))));
+    EXPECT_TRUE(std::isinf(eng_string_to_number("1797693135" + std::string(299, '0'))));
 }
 
 TEST(FormatFixed, RightAlignedHalvesAwayFromZero) {

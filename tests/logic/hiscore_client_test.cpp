@@ -73,15 +73,8 @@ TEST_F(HiScoreClientTest, SubmissionSendsTheResultWithEveryTextEncoded) {
          base + "&score=1&name=A%0D%0AHost%3A%20x%09&level=1"},
         {"percent and high bytes", 1, "100%\xc3\xa9", 1, base + "&score=1&name=100%25%C3%A9&level=1"},
         {"fraction and negative numbers", 2.5, "N", -4, base + "&score=2.5&name=N&level=-4"},
-        {"number text with an exponent", 1e20, "N", 1,
-         base + "&score=" +
-             [] {
-                 std::string t;
-                 for (char c : eng_string_from_number(1e20))
-                     t += c == '+' ? std::string("%2B") : std::string(1, c);
-                 return t;
-             }() +
-             "&name=N&level=1"},
+        {"numbers in plain digits, however large or small", 1e21, "N", 1e-8,
+         base + "&score=1000000000000000000000&name=N&level=0.00000001"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

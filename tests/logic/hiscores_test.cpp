@@ -228,6 +228,41 @@ TEST_F(HiScoresTest, CompareGivesTheOrderOfTheScores) {
     EXPECT_EQ(compare_hiscores(low, nan), 0);
 }
 
+// Scores and levels of any size go to the table file in plain digits and
+// come back as they were.
+TEST_F(HiScoresTest, NumbersOfAnySizeReadBackThroughTheFile) {
+    reset_hiscores();
+    const struct {
+        double score, level;
+        std::string score_text, level_text;
+    } rows[] = {
+        {1e21, 1e-8, "1000000000000000000000", "0.00000001"},
+        {1e300, 1, "1" + std::string(300, '0'), "1"},
+        {-1e300, -2.5e-300, "-1" + std::string(300, '0'), "-0." + std::string(299, '0') + "25"},
+    };
+    for (int n = 1; n <= 3; ++n) {
+        entry(n).score = rows[n - 1].score;
+        entry(n).level = rows[n - 1].level;
+    }
+    save_hiscores();
+    eng_config_flush();
+    const std::string text = slurp(file("local"));
+    for (int n = 1; n <= 3; ++n) {
+        const std::string section = "[HiScore" + std::to_string(n) + "]\r\n";
+        EXPECT_NE(text.find(section + "Score=" + rows[n - 1].score_text +
+                            "\r\nLevel=" + rows[n - 1].level_text + "\r\n"),
+                  std::string::npos)
+            << text;
+        entry(n) = HiScoreEntry{};
+    }
+    eng_config_discard();  // read from the disk, not from memory
+    load_hiscores();
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(entry(n).score, rows[n - 1].score) << "entry " << n;
+        EXPECT_EQ(entry(n).level, rows[n - 1].level) << "entry " << n;
+    }
+}
+
 TEST_F(HiScoresTest, FirstLoadMakesTheDefaultTableAndReadsIt) {
     load_hiscores();
     EXPECT_TRUE(fs::exists(file("local")));

@@ -423,6 +423,46 @@ TEST_F(SettingsPanelTest, SettingsChangedOnThePanelReachTheFile) {
     EXPECT_EQ(active_settings().start_rows, 5);  // the new game has read them back
 }
 
+// A volume stepped one by one to either end of its row, from every start a
+// file can hold, is at that end after a save and a load. The steps leave what
+// the double arithmetic gives (8.9e-18 for MUSIC stepped from 20 to 0): the
+// file holds that, and it reads back as the same volume, shown as the end.
+TEST_F(SettingsPanelTest, VolumesSteppedToEitherEndStayThereThroughTheFile) {
+    open_settings_panel();
+    const struct {
+        double x, end;
+        int shown_x;
+        const char* shown;
+    } ends[] = {{kMinusX, 0, 255, "  0"}, {kPlusX, 1, 275, "100"}};
+    for (const auto& e : ends) {
+        for (int start = 0; start <= 100; ++start) {
+            SCOPED_TRACE("from " + std::to_string(start) + " to " + std::to_string(int(e.end * 100)));
+            game_state().sound_volume = eng_string_to_number(eng_string_from_number(start / 100.0));
+            game_state().music_volume = game_state().sound_volume;
+            const int steps = e.end == 0 ? start : 100 - start;
+            for (int k = 0; k < steps; ++k) {
+                click(e.x, kSound + 39);  // the line both rows' boxes share
+                dev.clear_calls();        // only the last frame is looked at
+            }
+            const double sound = game_state().sound_volume, music = game_state().music_volume;
+            save_settings();
+            eng_config_flush();
+            eng_config_discard();  // read from the disk, not from memory
+            load_settings();
+            const std::string file = settings_file();
+            EXPECT_NE(file.find("\nSound=" + eng_string_from_number(sound) + "\r\n"), std::string::npos)
+                << file;
+            EXPECT_NE(file.find("\nMusic=" + eng_string_from_number(music) + "\r\n"), std::string::npos)
+                << file;
+            EXPECT_NEAR(game_state().sound_volume, e.end, 1e-15);
+            EXPECT_NEAR(game_state().music_volume, e.end, 1e-15);
+            const long f = pass(0, 0);
+            EXPECT_EQ(text_at(e.shown_x, 115, f), e.shown);
+            EXPECT_EQ(text_at(e.shown_x, 155, f), e.shown);
+        }
+    }
+}
+
 class NarrowScreenPanelTest : public SettingsPanelTest {
 protected:
     const char* platform() const override { return "WINCE"; }

@@ -2,8 +2,9 @@
 // defaults written on a first run, a hand-edited file read and rewritten with
 // its own order, spelling and extra parts kept, the number text of the
 // volumes, a write that fails leaving the old file whole, hand-edited row
-// counts and start pads brought into the game's range, numbers too long for
-// any value, and a file the panel wrote that never changes.
+// counts and start pads brought into the game's range, numbers of any size
+// read back, numbers too long for any value, and a file the panel wrote that
+// never changes.
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -128,6 +129,36 @@ TEST_F(SettingsFileTest, VolumeIsWrittenInTenSignificantDigits) {
     game_state().sound_volume = 0;
     load_settings();
     EXPECT_EQ(game_state().sound_volume, 0.51);
+}
+
+// Numbers far outside what the panel sets, as a hand edit or a long run may
+// leave them, go to the disk in plain digits and come back as they were.
+TEST_F(SettingsFileTest, NumbersOfAnySizeReadBackThroughTheFile) {
+    load_settings();
+    const struct {
+        const char* key;
+        double* field;
+        double value;
+        std::string text;
+    } numbers[] = {
+        {"Sound", &game_state().sound_volume, 1e-8, "0.00000001"},
+        {"Music", &game_state().music_volume, 8.881784197e-18, "0.000000000000000008881784197"},
+        {"Level", &set1().start_level, 1e21, "1000000000000000000000"},
+        {"HiScoreType", &set1().hiscore_type, -1e300, "-1" + std::string(300, '0')},
+        {"Preset", &set1().preset, 1e300, "1" + std::string(300, '0')},
+        {"Streak", &set1().best_streak, 123456789e15, "123456789" + std::string(15, '0')},
+    };
+    for (const auto& n : numbers) *n.field = n.value;
+    save_settings();
+    eng_config_flush();
+    const std::string file = slurp(path());
+    for (const auto& n : numbers) {
+        EXPECT_NE(file.find("\n" + std::string(n.key) + "=" + n.text + "\r\n"), std::string::npos) << n.key;
+        *n.field = 0;
+    }
+    eng_config_discard();  // read from the disk, not from memory
+    load_settings();
+    for (const auto& n : numbers) EXPECT_EQ(*n.field, n.value) << n.key;
 }
 
 TEST_F(SettingsFileTest, FileThatCannotBeWrittenStaysAsItWas) {

@@ -2,9 +2,11 @@
 // text or shape at a billion pixels or at INT_MAX (a gem of a huge start
 // level falls that far in one frame) leaves the frame untouched and never
 // upsets the renderer, and one that reaches in from far away still shows
-// exactly its visible part.
+// exactly its visible part. The cutting itself is called directly too.
 #include <climits>
+#include <cmath>
 
+#include "engine/sdl/far_draw.h"
 #include "sdl_fixture.h"
 
 namespace sdltest {
@@ -209,6 +211,117 @@ TEST_F(FarDrawingTest, PartlyVisiblePicturesAndTextStillDraw) {
     for (int x = 0; x < 2 * kBuiltinFontCell; ++x) bars += pixel(x, 204) != kGrey;
     EXPECT_GT(bars, 0);
     EXPECT_LE(bars, 2);
+}
+
+// The cutting alone, with no renderer: where boxes stand against a 480 x 320
+// window and its margins, and segments and triangles cut to a box.
+TEST(FarDrawCutting, BoxesStandOffNearOrFar) {
+    const DrawBox within = window_box(kW, kH, 1, 1, kReach);
+    EXPECT_DOUBLE_EQ(within.x0, -kReach);
+    EXPECT_DOUBLE_EQ(within.y1, kH + kReach);
+    // At twice the scale the margin in logical pixels is half.
+    const DrawBox scaled = window_box(kW, kH, 2, 2, kReach);
+    EXPECT_DOUBLE_EQ(scaled.x0, -kReach / 2);
+    EXPECT_DOUBLE_EQ(scaled.x1, kW + kReach / 2);
+
+    const double nan = std::nan("");
+    struct Case {
+        const char* name;
+        DrawBox extent;
+        Reach want;
+    };
+    const Case cases[] = {
+        {"inside", {10, 10, 50, 50}, Reach::kNear},
+        {"grazing the left edge", {-30, 10, -1, 50}, Reach::kNear},
+        {"left of the window", {-30, 10, -1.5, 50}, Reach::kOff},
+        {"below the window", {10, kH + 1.5, 50, kH + 90}, Reach::kOff},
+        {"past the margin but wholly off", {kW + 10, 0, 1e9, 10}, Reach::kOff},
+        {"across the window and past the margin", {-1e9, 10, 1e9, 50}, Reach::kFar},
+        {"just within the margin", {-kReach, -kReach, kW + kReach, kH + kReach}, Reach::kNear},
+        {"inverted", {50, 10, 10, 50}, Reach::kOff},
+        {"not a number", {nan, 10, 50, 50}, Reach::kOff},
+    };
+    for (const Case& c : cases) EXPECT_EQ(reach(c.extent, within, kW, kH), c.want) << c.name;
+}
+
+TEST(FarDrawCutting, SegmentsAreCutToTheBox) {
+    const DrawBox box{0, 0, 100, 100};
+    struct Case {
+        const char* name;
+        double x1, y1, x2, y2;
+        bool kept;
+        double cx1, cy1, cx2, cy2;  // the cut ends, when kept
+    };
+    const Case cases[] = {
+        {"inside", 10, 20, 30, 40, true, 10, 20, 30, 40},
+        {"across both sides", -100, 50, 300, 50, true, 0, 50, 100, 50},
+        {"out through the top", 50, 50, 50, -1e12, true, 50, 50, 50, 0},
+        {"in at a corner", -50, -50, 50, 50, true, 0, 0, 50, 50},
+        {"a point inside", 5, 5, 5, 5, true, 5, 5, 5, 5},
+        {"beside the box", 150, -10, 150, 200, false, 0, 0, 0, 0},
+        {"past a corner", 150, 0, 250, 100, false, 0, 0, 0, 0},
+        {"slanting by a corner", 120, -10, 210, 80, false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
+        ASSERT_EQ(clip_segment(box, x1, y1, x2, y2), c.kept);
+        if (!c.kept) continue;
+        EXPECT_NEAR(x1, c.cx1, 1e-9);
+        EXPECT_NEAR(y1, c.cy1, 1e-9);
+        EXPECT_NEAR(x2, c.cx2, 1e-9);
+        EXPECT_NEAR(y2, c.cy2, 1e-9);
+    }
+}
+
+// Triangles whose texture point is (x, y) / 150 and whose red is 255 x / 150:
+// what is left of each lies within the box, covers the area of the triangle
+// inside it, and carries the texture point and colour of where it stands.
+TEST(FarDrawCutting, TrianglesAreCutToTheBox) {
+    const DrawBox box{0, 0, 100, 100};
+    auto vertex = [](double x, double y) {
+        return SDL_Vertex{SDL_FPoint{float(x), float(y)},
+                          SDL_Color{Uint8(std::lround(std::clamp(255 * x / 150, 0.0, 255.0))), 0, 0, 255},
+                          SDL_FPoint{float(x / 150), float(y / 150)}};
+    };
+    struct Case {
+        const char* name;
+        double ax, ay, bx, by, cx, cy;
+        double area;  // of the triangle within the box
+    };
+    const Case cases[] = {
+        {"inside", 10, 10, 90, 10, 10, 90, 3200},
+        {"a corner cut off", 0, 0, 150, 0, 0, 150, 10000 - 1250},
+        {"covering the box", -1e6, -1e6, 3e6, -1e6, -1e6, 3e6, 10000},
+        {"wholly right of it", 200, 0, 300, 0, 200, 100, 0},
+        {"round it but missing it", 250, -40, -40, 250, 300, 300, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SDL_Vertex> out;
+        clip_triangle(box, vertex(c.ax, c.ay), vertex(c.bx, c.by), vertex(c.cx, c.cy), out);
+        ASSERT_EQ(out.size() % 3, 0u);
+        if (c.area == 0) {
+            EXPECT_TRUE(out.empty());
+            continue;
+        }
+        double area = 0;
+        for (size_t i = 0; i < out.size(); i += 3) {
+            const SDL_FPoint p = out[i].position, q = out[i + 1].position, r = out[i + 2].position;
+            area += std::fabs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2;
+        }
+        EXPECT_NEAR(area, c.area, 0.5);
+        if (c.ax < -1e5) continue;  // texture points far outside 0..1 lose float precision
+        for (const SDL_Vertex& v : out) {
+            EXPECT_GE(v.position.x, -1e-3);
+            EXPECT_LE(v.position.x, 100 + 1e-3);
+            EXPECT_GE(v.position.y, -1e-3);
+            EXPECT_LE(v.position.y, 100 + 1e-3);
+            EXPECT_NEAR(v.tex_coord.x, v.position.x / 150, 1e-5);
+            EXPECT_NEAR(v.tex_coord.y, v.position.y / 150, 1e-5);
+            EXPECT_NEAR(v.color.r, 255 * v.position.x / 150, 1);
+        }
+    }
 }
 
 }  // namespace
