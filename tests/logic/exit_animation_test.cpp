@@ -151,9 +151,9 @@ struct WayInCase {
     bool about_page;  // else the game-over screen
     double x, y;      // where the button is pressed and released
     double exit_action;
-    double timer;     // `screen_timer` when the animation's first frame runs
+    double timer;  // `screen_timer` when the animation's first frame runs
     int first_w, first_h;
-    bool held;        // the first frame presented at once and held 500 ms
+    bool held;  // the first frame presented at once and held 500 ms
 };
 
 class ExitAnimationWayIn : public ExitAnimationTest, public testing::WithParamInterface<WayInCase> {};

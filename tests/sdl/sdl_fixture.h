@@ -39,8 +39,10 @@ inline void write_bytes(const fs::path& path, const Bytes& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-// A w x h RGBA PNG in memory, each pixel from `pixel(x, y)`.
-inline Bytes png_bytes(int w, int h, const std::function<Rgba(int, int)>& pixel) {
+// A w x h RGBA PNG in memory, each pixel from `pixel(x, y)`; with `alpha`
+// false an RGB one (the pixels' alpha left out), as the game's own
+// backgrounds are.
+inline Bytes png_bytes(int w, int h, const std::function<Rgba(int, int)>& pixel, bool alpha = true) {
     std::vector<std::uint8_t> rgba(size_t(w) * size_t(h) * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -53,6 +55,11 @@ inline Bytes png_bytes(int w, int h, const std::function<Rgba(int, int)>& pixel)
     img.width = png_uint_32(w);
     img.height = png_uint_32(h);
     img.format = PNG_FORMAT_RGBA;
+    if (!alpha) {
+        for (size_t i = 0, o = 0; i < rgba.size(); i += 4, o += 3)
+            for (int c = 0; c < 3; ++c) rgba[o + size_t(c)] = rgba[i + size_t(c)];
+        img.format = PNG_FORMAT_RGB;
+    }
     png_alloc_size_t size = 0;
     if (!png_image_write_to_memory(&img, nullptr, &size, 0, rgba.data(), 0, nullptr)) return {};
     Bytes out(size);
@@ -196,6 +203,13 @@ protected:
 
     // The pixel of the frame being drawn, as 0xBBGGRR.
     int pixel(int x, int y) { return device_->read_pixel(x, y); }
+    // The whole 480 x 320 frame drawn so far, RGBA.
+    std::vector<std::uint8_t> frame() {
+        std::vector<std::uint8_t> px(480 * 320 * 4);
+        SDL_Renderer* r = SDL_GetRenderer(device_->window());
+        EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), 480 * 4), 0);
+        return px;
+    }
 
     // RGB of (x, y) within `tolerance` levels per channel of `want` (0xBBGGRR).
     ::testing::AssertionResult rgb_near(int x, int y, int want, int tolerance = 8) {
