@@ -21,6 +21,8 @@
 //   game_over.png        the game-over screen
 //   name_entry.png       the name entry, a key held down
 //   exit.png             the exit animation half way
+//   intro_bg0..6.png     the level intro on each background colour
+//   game_over_bg0..6.png the game-over screen on each, "GAME OVER" faded in
 // Some also get a "_zoom" picture: a part enlarged pixel for pixel.
 //
 //   build/play_screens <folder>     (TOVALEN_SEED=n for a repeatable run)
@@ -205,6 +207,9 @@ double lowest_gem_x(double current) {
 int main(int argc, char** argv) {
     if (argc > 1) folder = argv[1];
     std::error_code ec;
+    // The game moves to its media folder as it starts: a folder given
+    // relative to where the tool was started is fixed before that.
+    folder = std::filesystem::absolute(folder, ec).string();
     std::filesystem::create_directories(folder, ec);
     prepare_headless_environment("tovalen-screens");
     static ScreensDevice sdl;
@@ -342,5 +347,28 @@ int main(int argc, char** argv) {
     g.screen_timer = 20;
     for (int i = 0; i < 10; ++i) main_loop_pass();
     grab("exit.png");
+
+    // The titles on each background colour, taken after the exit so that the
+    // screens above keep their frames. The exit never runs out: each intro
+    // leaves it first.
+    for (int k = 0; k < 7; ++k) {
+        g.background_colour_index = k;
+        g.background_colour = colours[k];
+        g.background_sprite = 6 + 2 * k;
+        GameState& now = game_state();  // the heavy play's copy, not gs
+        now.level = 5;
+        now.pads = 5;
+        now.pad_gained = 0;
+        now.score = 12345;
+        g.game_mode = MODE_INTRO;
+        g.screen_timer = 100;
+        pointer(240, 150, 0);
+        for (int i = 0; i < 3; ++i) main_loop_pass();
+        grab("intro_bg" + std::to_string(k) + ".png");
+        g.game_mode = MODE_GAME_OVER;
+        g.game_over_countdown = 2;  // the last frames of the fade
+        now.started = 0;
+        grab("game_over_bg" + std::to_string(k) + ".png");
+    }
     return 0;
 }

@@ -54,13 +54,15 @@ int mixer_volume_for(double v) {
     return int(std::lround(MIX_MAX_VOLUME * std::pow(10.0, -db / 20.0)));
 }
 
-// Music follows its slider in plain proportion: the game's default of 0.2
-// is meant as quiet background, which the decibel rule of the effects would
-// turn into silence (80 dB down).
+// Music follows its slider in decibels over a 30 dB span: full at 1, 15 dB
+// down at 0.5 and 24 dB down at the game's default of 0.2, where it is
+// meant as quiet background that the effects (20 dB down at their default)
+// stand clearly above. The effects' own rule, 100 dB over the slider, would
+// make 0.2 silent; here every step above 0 is heard and 0 is silence.
 int music_mixer_volume_for(double v) {
     if (!(v > 0)) return 0;
     if (v > 1) v = 1;
-    return int(std::lround(MIX_MAX_VOLUME * v));
+    return int(std::lround(MIX_MAX_VOLUME * std::pow(10.0, -30.0 * (1 - v) / 20.0)));
 }
 
 void SdlDevice::sound_load(const std::string& file, int slot, int copies) {

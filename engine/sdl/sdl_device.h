@@ -37,7 +37,8 @@
 // Mix_Volume value for a volume v of 0..1: v sounds 100 - 100 v whole decibels
 // below full, so 1 -> 128, 0.9 -> 40, 0.8 -> 13 and 0.5 or less -> 0.
 int mixer_volume_for(double v);
-// Mix_VolumeMusic value for a music volume v of 0..1: linear, 0.2 -> 26.
+// Mix_VolumeMusic value for a music volume v of 0..1: 30 (1 - v) dB below
+// full, so 1 -> 128, 0.5 -> 23, 0.2 -> 8 and 0 -> 0.
 int music_mixer_volume_for(double v);
 
 // The colour 0xBBGGRR as SDL takes it, at `alpha`.

@@ -1,7 +1,8 @@
 // Checks of the generated Media folder: every picture decodes at its size,
 // sheets divide into whole frames, keyed pictures hold their key, fonts have
-// a glyph for each printable byte, sounds parse, bells climb, the music is
-// long enough and gapless-tagged, the archive holds the splash, and the
+// a glyph for each printable byte, sounds parse and share one loudness band,
+// bells climb, the music is long enough and gapless-tagged, the archive holds
+// the splash, every font stands out on every background colour, and the
 // generator gives the same bytes on every run.
 #include <gtest/gtest.h>
 #include <png.h>
@@ -35,6 +36,7 @@ std::vector<uint8_t> read_bytes(const std::string& path) {
 
 struct Picture {
     bool ok = false;
+    bool alpha = false;  // the file has an alpha channel of its own
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
     const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * w + x) * 4]; }
@@ -49,6 +51,7 @@ Picture decode_png(const std::vector<uint8_t>& bytes) {
         png_image_free(&img);
         return p;
     }
+    p.alpha = (img.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     img.format = PNG_FORMAT_RGBA;
     p.rgba.resize(PNG_IMAGE_SIZE(img));
     p.w = int(img.width);
@@ -341,6 +344,100 @@ TEST(MediaFonts, CapitalsAndDigitsFitTheSizeInTheirName) {
     }
 }
 
+// The small font is drawn pixel by pixel, so that it stays sharp at 1x: a
+// glyph holds a few flat colours, the key around it, and every lit pixel
+// that touches the key is the outline, so no soft edge fades into the key
+// and the engine's key cuts each glyph exactly. Hi-score names may hold any
+// Latin-1 letter, so those have glyphs too.
+TEST(MediaFonts, SmallFontGlyphsAreFlatColoursInsideAHardOutline) {
+    const Picture p = load_png("font11white.png");
+    ASSERT_TRUE(p.ok);
+    EXPECT_FALSE(p.alpha);  // the black key is the only transparency
+    const int cw = p.w / 16, ch = p.h / 16;
+    auto colour = [&](int b, int x, int y) {
+        const uint8_t* q = p.at((b % 16) * cw + x, (b / 16) * ch + y);
+        return (q[0] << 16) | (q[1] << 8) | q[2];
+    };
+    int glyphs = 0, colours_total = 0;
+    for (int b = 33; b <= 255; ++b) {
+        if (b >= 127 && b <= 160) continue;
+        SCOPED_TRACE("byte " + std::to_string(b));
+        std::map<int, int> colours;  // colour -> brightness
+        for (int y = 0; y < ch; ++y)
+            for (int x = 0; x < cw; ++x) {
+                const int c = colour(b, x, y);
+                colours[c] = ((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255);
+            }
+        if (b >= 192) {
+            EXPECT_GT(colours.size(), 1u) << "no glyph for a letter of a name";
+        }
+        if (colours.size() == 1) continue;
+        ++glyphs;
+        colours_total += int(colours.size());
+        EXPECT_LE(colours.size(), 12u);
+        int outline = -1;
+        for (const auto& [c, v] : colours)
+            if (c != 0 && (outline < 0 || v < colours[outline])) outline = c;
+        int soft = 0;
+        for (int y = 0; y < ch; ++y)
+            for (int x = 0; x < cw; ++x) {
+                const int c = colour(b, x, y);
+                if (c == 0 || c == outline) continue;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        soft += nx < 0 || ny < 0 || nx >= cw || ny >= ch || colour(b, nx, ny) == 0;
+                    }
+            }
+        EXPECT_EQ(soft, 0) << "fill pixels touch the key or the cell's edge";
+    }
+    std::printf("font11white.png: %d glyphs, %.1f colours each on average\n", glyphs,
+                double(colours_total) / std::max(1, glyphs));
+}
+
+// Small letters stand on the capitals' baseline and only g, j, p, q and y
+// hang below it, inside their cells; and the letters fill the cell's width,
+// so that neighbours keep at most two clear columns between them and a line
+// reads as words, not as spaced-out letters.
+TEST(MediaFonts, SmallFontLettersShareABaselineAndFillTheirCells) {
+    const Picture p = load_png("font11white.png");
+    ASSERT_TRUE(p.ok);
+    const int cw = p.w / 16, ch = p.h / 16;
+    struct Ink {
+        int left, right, bottom;
+    };
+    auto ink = [&](char c) {
+        Ink k{cw, -1, -1};
+        const int b = static_cast<unsigned char>(c);
+        for (int y = 0; y < ch; ++y)
+            for (int x = 0; x < cw; ++x) {
+                const uint8_t* q = p.at((b % 16) * cw + x, (b / 16) * ch + y);
+                if (!q[0] && !q[1] && !q[2]) continue;
+                k.left = std::min(k.left, x);
+                k.right = std::max(k.right, x);
+                k.bottom = y;
+            }
+        return k;
+    };
+    const int baseline = ink('H').bottom;
+    const std::string descenders = "gjpqy", narrow = "Iifjlt";
+    for (char c = 'a'; c <= 'z'; ++c) {
+        SCOPED_TRACE(std::string(1, c));
+        const Ink k = ink(c);
+        if (descenders.find(c) != std::string::npos) {
+            EXPECT_GT(k.bottom, baseline + 1);
+            EXPECT_LT(k.bottom, ch - 1);
+        } else {
+            EXPECT_EQ(k.bottom, baseline);
+        }
+    }
+    for (int b = 0; b < 128; ++b) {
+        if (!std::isalpha(b) || narrow.find(char(b)) != std::string::npos) continue;
+        const Ink k = ink(char(b));
+        EXPECT_GE(k.right - k.left + 1, cw - 2) << char(b);
+    }
+}
+
 // ------------------------------------------------------------------ sounds
 
 struct Wav {
@@ -392,12 +489,30 @@ double pitch(const Wav& w) {
     return 0;
 }
 
-TEST(MediaSounds, EveryEffectParsesAndStartsAndEndsQuietly) {
+// The effects and the 25 bells.
+std::vector<std::string> effect_names() {
     std::vector<std::string> names = {"bat1",    "button1",  "button2",   "in1",     "level1a",  "out1",
                                       "over1",   "menu3",    "start1",    "batnew1", "batlong1", "batshort1",
                                       "bomb1",   "bonus1",   "speedup1",  "speeddown1", "preset2"};
     for (int n = 1; n <= 25; ++n) names.push_back("bell" + std::to_string(n));
-    for (const std::string& name : names) {
+    return names;
+}
+
+// dBFS of the RMS of the loudest `ms` milliseconds; a sound shorter than that
+// counts the silence after it, as a player hears it.
+double loudest_db(const std::vector<int16_t>& s, int rate, int ms) {
+    const size_t n = size_t(rate) * size_t(ms) / 1000;
+    double sum = 0, best = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        sum += double(s[i]) * s[i];
+        if (i >= n) sum -= double(s[i - n]) * s[i - n];
+        best = std::max(best, sum);
+    }
+    return 10 * std::log10(std::max(best, 1.0) / double(n) / (32768.0 * 32768.0));
+}
+
+TEST(MediaSounds, EveryEffectParsesAndStartsAndEndsQuietly) {
+    for (const std::string& name : effect_names()) {
         SCOPED_TRACE(name);
         const Wav w = read_wav(kMedia + "/wav/" + name + ".wav");
         ASSERT_TRUE(w.ok);
@@ -411,6 +526,23 @@ TEST(MediaSounds, EveryEffectParsesAndStartsAndEndsQuietly) {
         EXPECT_GT(peak, 8000);
         EXPECT_LT(std::abs(int(w.samples.front())), 200);
         EXPECT_LT(std::abs(int(w.samples.back())), 200);
+    }
+}
+
+// Effects heard seconds apart sound equally loud: the loudest 100 ms of
+// each lies in one band, and no effect reaches full scale on its own.
+TEST(MediaSounds, EveryEffectSitsInOneLoudnessBandBelowFullScale) {
+    const double low = -15, high = -6;  // dBFS
+    for (const std::string& name : effect_names()) {
+        SCOPED_TRACE(name);
+        const Wav w = read_wav(kMedia + "/wav/" + name + ".wav");
+        ASSERT_TRUE(w.ok);
+        const double level = loudest_db(w.samples, w.rate, 100);
+        EXPECT_GE(level, low);
+        EXPECT_LE(level, high);
+        int peak = 0;
+        for (int16_t s : w.samples) peak = std::max(peak, std::abs(int(s)));
+        EXPECT_LT(peak, 32767);
     }
 }
 
@@ -491,6 +623,158 @@ TEST(MediaMusic, FourDifferentGaplessTracksOfHalfAMinute) {
     }
     for (size_t a = 0; a < tracks.size(); ++a)
         for (size_t b = a + 1; b < tracks.size(); ++b) EXPECT_NE(tracks[a], tracks[b]) << a + 1 << " " << b + 1;
+}
+
+// ------------------------------------------------------------------ contrast
+
+// Titles and texts are drawn over the background: a dark colour filling the
+// screen and one of the light background pictures over it at a tenth of its
+// strength. A text at the normal opacity goes on at 85 percent over its own
+// shadow, the same glyphs at 30 percent 3 pixels down and right. A glyph
+// reads when one of its rings (outline, rim or fill) stands apart from the
+// background by a WCAG contrast ratio of at least 3:1, on every background
+// colour, where its picture is lit and where it is not.
+
+struct Rgb {
+    double r = 0, g = 0, b = 0;
+};
+
+Rgb rgb_at(const Picture& p, int x, int y) {
+    const uint8_t* q = p.at(x, y);
+    return {double(q[0]), double(q[1]), double(q[2])};
+}
+
+// The renderer's normal blending: the engine hands SDL the opacity as a
+// byte, and the frame holds bytes.
+Rgb drawn_over(Rgb src, Rgb dst, double opacity) {
+    const double a = std::lround(opacity * 255) / 255.0;
+    auto mix = [a](double s, double d) { return std::round(s * a + d * (1 - a)); };
+    return {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b)};
+}
+
+double relative_luminance(Rgb c) {
+    auto lin = [](double v) {
+        v /= 255;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+double contrast_ratio(double la, double lb) { return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05); }
+
+// Every font the game loads; the contrast table runs over whatever each file holds.
+const char* const kFontFiles[] = {"font11white.png", "font22grey.png", "font25blue.png", "font33red.png",
+                                  "font33green.png"};
+
+// The game's seven background colours, here as 0xRRGGBB (the seventh repeats the first).
+const struct {
+    const char* name;
+    int rgb;
+} kBackgroundColours[] = {{"red", 0x800000},  {"green", 0x008000},  {"blue", 0x000080},  {"brown", 0x804000},
+                          {"teal", 0x008080}, {"purple", 0x400080}, {"red(6)", 0x800000}};
+
+// A glyph pixel with the one its shadow puts under it, if any.
+struct GlyphPixel {
+    Rgb colour;
+    bool shadowed = false;
+    Rgb shadow;
+};
+
+// The glyphs of printable ASCII peeled from the outside in: ring 1 touches
+// the transparent black or the cell's edge, ring 2 touches ring 1, and so on.
+std::vector<std::vector<GlyphPixel>> glyph_rings(const Picture& p) {
+    const int cw = p.w / 16, ch = p.h / 16;
+    std::vector<std::vector<GlyphPixel>> rings;
+    for (int b = 33; b <= 126; ++b) {
+        const int ox = (b % 16) * cw, oy = (b / 16) * ch;
+        auto lit = [&](int x, int y) {
+            if (x < 0 || y < 0 || x >= cw || y >= ch) return false;
+            const uint8_t* q = p.at(ox + x, oy + y);
+            return q[0] || q[1] || q[2];
+        };
+        // Breadth first from the edge: a pixel's ring is one more than its
+        // nearest neighbour's, with the unlit counting as ring 0.
+        std::vector<int> ring(size_t(cw) * ch, 0);
+        std::vector<std::pair<int, int>> wave;
+        for (int y = 0; y < ch; ++y)
+            for (int x = 0; x < cw; ++x) {
+                bool edge = false;
+                for (int d = 0; d < 9 && lit(x, y); ++d) edge = edge || !lit(x + d % 3 - 1, y + d / 3 - 1);
+                if (edge) ring[size_t(y) * cw + x] = 1, wave.emplace_back(x, y);
+            }
+        for (size_t depth = 1; !wave.empty(); ++depth) {
+            if (rings.size() < depth) rings.emplace_back();
+            std::vector<std::pair<int, int>> next;
+            for (const auto& [x, y] : wave) {
+                GlyphPixel px{rgb_at(p, ox + x, oy + y), lit(x - 3, y - 3), {}};
+                if (px.shadowed) px.shadow = rgb_at(p, ox + x - 3, oy + y - 3);
+                rings[depth - 1].push_back(px);
+                for (int d = 0; d < 9; ++d) {
+                    const int nx = x + d % 3 - 1, ny = y + d / 3 - 1;
+                    if (lit(nx, ny) && !ring[size_t(ny) * cw + nx])
+                        ring[size_t(ny) * cw + nx] = int(depth) + 1, next.emplace_back(nx, ny);
+                }
+            }
+            wave = std::move(next);
+        }
+    }
+    return rings;
+}
+
+// The contrast of a font's best ring with a background: each ring's pixels
+// as the screen shows them, the median of their luminance against the
+// background's. A ring with less than a tenth of the lit pixels is too thin
+// a trace to read letters by.
+double best_ring_contrast(const std::vector<std::vector<GlyphPixel>>& rings, Rgb background) {
+    size_t total = 0;
+    for (const auto& r : rings) total += r.size();
+    double best = 0;
+    for (const auto& r : rings) {
+        if (r.size() * 10 < total) continue;
+        std::vector<double> l;
+        for (const GlyphPixel& px : r) {
+            const Rgb under = px.shadowed ? drawn_over(px.shadow, background, 0.3) : background;
+            l.push_back(relative_luminance(drawn_over(px.colour, under, 0.85)));
+        }
+        std::nth_element(l.begin(), l.begin() + long(l.size() / 2), l.end());
+        best = std::max(best, contrast_ratio(l[l.size() / 2], relative_luminance(background)));
+    }
+    return best;
+}
+
+TEST(MediaFonts, EveryFontStandsOutOnEveryBackgroundColour) {
+    // Where a background picture is lit: its lightest pixel at a tenth over the colour.
+    Rgb lightest;
+    for (int n = 1; n <= 15; ++n) {
+        const Picture p = load_png("back" + std::to_string(n) + ".png");
+        ASSERT_TRUE(p.ok);
+        for (int y = 0; y < p.h; ++y)
+            for (int x = 0; x < p.w; ++x) {
+                const Rgb c = rgb_at(p, x, y);
+                const bool key = c.r == 255 && c.g == 2 && c.b == 255;
+                if (!key && relative_luminance(c) > relative_luminance(lightest)) lightest = c;
+            }
+    }
+    std::string table = "                ";
+    for (const auto& bg : kBackgroundColours) table += std::string(9 - std::strlen(bg.name), ' ') + bg.name;
+    for (const char* file : kFontFiles) {
+        SCOPED_TRACE(file);
+        const Picture p = load_png(file);
+        ASSERT_TRUE(p.ok);
+        const auto rings = glyph_rings(p);
+        char cell[32];
+        std::snprintf(cell, sizeof cell, "\n%-16s", file);
+        table += cell;
+        for (const auto& bg : kBackgroundColours) {
+            const Rgb bare{double(bg.rgb >> 16), double((bg.rgb >> 8) & 255), double(bg.rgb & 255)};
+            const double ratio = std::min(best_ring_contrast(rings, bare),
+                                          best_ring_contrast(rings, drawn_over(lightest, bare, 0.1)));
+            std::snprintf(cell, sizeof cell, " %8.2f", ratio);
+            table += cell;
+            EXPECT_GE(ratio, 3.0) << "on " << bg.name;
+        }
+    }
+    std::printf("%s\n", table.c_str());
 }
 
 // ------------------------------------------------------------------ the generator

@@ -1,6 +1,6 @@
 // Sounds and music on the real mixer (dummy audio driver): broken or missing
 // files are silence, each sound sounds at most its number of copies at once,
-// and volumes map to the mixer's scale in whole decibels.
+// and volumes map to the mixer's scale in decibels.
 #include <cstring>
 
 #include "sdl_fixture.h"
@@ -28,13 +28,22 @@ TEST(MixerVolume, WholeDecibelsBelowFull) {
     EXPECT_EQ(mixer_volume_for(std::nan("")), 0);
 }
 
-TEST(MixerVolume, MusicFollowsItsSliderInProportion) {
+// Music runs over 30 dB of its slider: full at 1, silent only at 0, and no
+// step of the slider (hundredths) turns it down.
+TEST(MixerVolume, MusicFollowsItsSliderInDecibels) {
     const struct {
         double v;
         int want;
-    } cases[] = {{1, 128}, {0.5, 64}, {0.2, 26}, {0.01, 1}, {0, 0}, {-1, 0}, {2, 128}};
+    } cases[] = {{1, 128}, {0.9, 91}, {0.5, 23}, {0.2, 8}, {0.01, 4}, {0, 0}, {-1, 0}, {2, 128}};
     for (const auto& c : cases) EXPECT_EQ(music_mixer_volume_for(c.v), c.want) << "volume " << c.v;
     EXPECT_EQ(music_mixer_volume_for(std::nan("")), 0);
+    int last = 0;
+    for (int step = 1; step <= 100; ++step) {
+        const int vol = music_mixer_volume_for(step / 100.0);
+        EXPECT_GE(vol, last) << "step " << step;
+        EXPECT_GT(vol, 0) << "step " << step;
+        last = vol;
+    }
 }
 
 TEST_F(AudioTest, BrokenSoundLeavesAnEmptySlot) {

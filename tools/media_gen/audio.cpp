@@ -72,19 +72,95 @@ void low_pass(std::vector<float>& buf, int rate, double cutoff) {
     }
 }
 
-void normalise(std::vector<float>& buf, double peak) {
-    float m = 0;
-    for (float s : buf) m = std::max(m, std::fabs(s));
-    if (m <= 0) return;
-    const float k = float(peak / m);
-    for (float& s : buf) s *= k;
-}
-
 void fade_ends(std::vector<float>& buf, int rate, double in_ms, double out_ms) {
     const size_t in = std::min(buf.size(), size_t(in_ms * rate / 1000));
     const size_t out = std::min(buf.size(), size_t(out_ms * rate / 1000));
     for (size_t i = 0; i < in; ++i) buf[i] *= float(i) / in;
     for (size_t i = 0; i < out; ++i) buf[buf.size() - 1 - i] *= float(i) / out;
+}
+
+double rms(const std::vector<float>& buf) {
+    double sum = 0;
+    for (float s : buf) sum += double(s) * s;
+    return buf.empty() ? 0 : std::sqrt(sum / double(buf.size()));
+}
+
+double loudest_rms(const std::vector<float>& buf, int rate, double window) {
+    const size_t n = std::max<size_t>(1, size_t(std::lround(window * rate)));
+    // A window that runs past the end holds less than the last whole one, so
+    // the whole windows (or the first, for a sound shorter than one) decide.
+    double sum = 0, best = 0;
+    for (size_t i = 0; i < buf.size(); ++i) {
+        sum += double(buf[i]) * buf[i];
+        if (i >= n) sum -= double(buf[i - n]) * buf[i - n];
+        if (i + 1 >= n || i + 1 == buf.size()) best = std::max(best, sum);
+    }
+    return std::sqrt(std::max(0.0, best) / double(n));
+}
+
+void limit_peaks(std::vector<float>& buf, int rate, double ceiling, double attack, double release,
+                 bool wrap) {
+    const long size = long(buf.size());
+    if (size == 0 || !(ceiling > 0)) return;
+    // The dips' flanks: raised cosines from the peak's gain back up to 1.
+    auto flank = [&](double seconds) {
+        const long len = std::max(1L, long(std::lround(seconds * rate)));
+        std::vector<double> f(size_t(len) + 1);
+        for (long d = 0; d <= len; ++d)
+            f[size_t(d)] = 0.5 - 0.5 * std::cos(kTwoPi * double(d) / double(2 * len));
+        return f;
+    };
+    const std::vector<double> before = flank(attack), after = flank(release);
+    std::vector<double> gain(size_t(size), 1.0);
+    auto lower = [&](long i, double g) {
+        if (i < 0 || i >= size) {
+            if (!wrap) return;
+            i = ((i % size) + size) % size;
+        }
+        gain[size_t(i)] = std::min(gain[size_t(i)], g);
+    };
+    for (long j = 0; j < size; ++j) {
+        const double a = std::fabs(double(buf[size_t(j)]));
+        if (a <= ceiling) continue;
+        const double r = ceiling / a;
+        lower(j, r);
+        for (size_t d = 1; d < before.size(); ++d) lower(j - long(d), r + (1 - r) * before[d]);
+        for (size_t d = 1; d < after.size(); ++d) lower(j + long(d), r + (1 - r) * after[d]);
+    }
+    const float c = float(ceiling);
+    for (long i = 0; i < size; ++i)
+        buf[size_t(i)] = std::clamp(float(buf[size_t(i)] * gain[size_t(i)]), -c, c);
+}
+
+void set_level(std::vector<float>& buf, int rate, const Level& level) {
+    auto loudness = [&](const std::vector<float>& b) {
+        return level.window > 0 ? loudest_rms(b, rate, level.window) : rms(b);
+    };
+    const double want = std::pow(10.0, level.rms_db / 20);
+    const double now = loudness(buf);
+    float peak = 0;
+    for (float s : buf) peak = std::max(peak, std::fabs(s));
+    if (!(now > 0)) return;
+    if (peak * want / now <= level.ceiling) {
+        for (float& s : buf) s *= float(want / now);
+        return;
+    }
+    // Lifted so that the highest peak stands `limit` dB over the ceiling,
+    // then limited: the level this gives grows with the limit.
+    const std::vector<float> dry = buf;
+    auto attempt = [&](double limit) {
+        const float k = float(level.ceiling * std::pow(10.0, limit / 20) / peak);
+        for (size_t i = 0; i < buf.size(); ++i) buf[i] = dry[i] * k;
+        limit_peaks(buf, rate, level.ceiling, level.attack, level.release, level.wrap);
+        return loudness(buf);
+    };
+    double lo = 0, hi = level.max_limit;
+    if (attempt(hi) <= want) return;
+    for (int i = 0; i < 16; ++i) {
+        const double mid = (lo + hi) / 2;
+        (attempt(mid) < want ? lo : hi) = mid;
+    }
+    attempt(hi);
 }
 
 bool write_wav(const std::string& path, const std::vector<float>& buf, int rate) {

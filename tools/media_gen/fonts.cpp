@@ -1,7 +1,8 @@
 // The bitmap fonts: 16 x 16 equal cells, byte b in column b % 16 and row
 // b / 16. The engine advances by the cell width, so glyphs come from a
-// monospaced face, centred in their cells, with a dark outline that keeps
-// them readable over any background. Black is the transparent key.
+// monospaced face, centred in their cells, with a dark outline (and in the
+// larger fonts a light rim inside it) that keeps them readable over any
+// background. Black is the transparent key.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -16,11 +17,11 @@ namespace {
 // The number in a font's name is its character size: cells are that wide,
 // and the capitals and digits, outline included, stand in the rows
 // band_top to band_top + band_rows - 1 of that many top rows. The bands
-// leave room for where the screens put text: font 11 sits two rows down
-// inside the score box's frame, font 22 fits, shadow and all, into the value
-// boxes it is drawn 10 rows down in, and the 33 fonts keep clear of the
-// next menu item 35 rows below. The cell's rows below the band hold the
-// descenders of small letters.
+// leave room for where the screens put text: font 22 fits, shadow and all,
+// into the value boxes it is drawn 10 rows down in, and the 33 fonts keep
+// clear of the next menu item 35 rows below. The cell's rows below the band
+// hold the descenders of small letters. Font 11 is too small for a face: it
+// is drawn pixel by pixel (pixel_font.cpp).
 struct FontStyle {
     const char* file;
     int cell_w, cell_h;
@@ -28,14 +29,22 @@ struct FontStyle {
     int ink_w;                 // widest glyph, outline included
     int top, bottom, outline;  // 0xRRGGBB
     float outline_radius;
+    int rim = 0;             // 0xRRGGBB, the light edge of the glyph inside its outline
+    float rim_width = 0.0f;  // how far the rim reaches in from the edge; 0 for none
 };
 
+// The larger fonts carry the titles, drawn at 85 percent straight over the
+// background colours. A near-black outline sets them off from the lighter
+// colours (green, teal), a light rim inside it from the darker ones (red,
+// blue, purple); brown lies between and needs both, the outline where its
+// picture is lit and the rim where it is bare. The fill keeps the font's
+// colour.
+
 const FontStyle kFonts[] = {
-    {"font11white.png", 11, 16, 2, 9, 11, 0xFFFFFF, 0xD0DCE8, 0x1C2430, 1.0f},
-    {"font22grey.png", 22, 28, 0, 16, 18, 0xEEEEEE, 0x9AA2AA, 0x16181A, 1.5f},
-    {"font25blue.png", 25, 30, 0, 22, 22, 0xB0DCFF, 0x2F6EFF, 0x061434, 1.6f},
-    {"font33red.png", 33, 40, 0, 30, 26, 0xFFB0A0, 0xE02418, 0x3A0604, 2.0f},
-    {"font33green.png", 33, 40, 0, 30, 26, 0xC8FFA8, 0x1EB42E, 0x04300A, 2.0f},
+    {"font22grey.png", 22, 28, 0, 16, 18, 0xEEEEEE, 0x9AA2AA, 0x0A0C0E, 1.5f, 0xF4F4F4, 1.0f},
+    {"font25blue.png", 25, 30, 0, 22, 22, 0xB0DCFF, 0x2F6EFF, 0x00030C, 1.6f, 0xC8E8FF, 1.2f},
+    {"font33red.png", 33, 40, 0, 30, 26, 0xFF8878, 0xE02418, 0x0C0000, 2.0f, 0xFFE4DC, 1.4f},
+    {"font33green.png", 33, 40, 0, 30, 26, 0xC8FFA8, 0x1EB42E, 0x021604, 2.0f, 0xD8FFC0, 1.4f},
 };
 
 // Bytes drawn: printable ASCII and the printable Latin-1 range, which maps
@@ -81,7 +90,7 @@ bool make_font(const std::string& dir, const FontFace& face, const FontStyle& st
     const int baseline = st.band_top + pad + above;
 
     Canvas cv(W * 16, H * 16);
-    const Colour top = rgb(st.top), bottom = rgb(st.bottom), outline = rgb(st.outline);
+    const Colour top = rgb(st.top), bottom = rgb(st.bottom), outline = rgb(st.outline), rim = rgb(st.rim);
     const float cap_top = float(baseline - cap), cap_bottom = float(baseline);
     for (int b = 0; b < 256; ++b) {
         if (!drawn_byte(b) || !face.has_char(unsigned(b))) continue;
@@ -96,13 +105,16 @@ bool make_font(const std::string& dir, const FontFace& face, const FontStyle& st
                 if (mx >= 0 && my >= 0 && mx < W && my < H) m.ref(mx, my) = g.cover[size_t(y) * g.width + x];
             }
         Canvas cell(W, H);
-        draw_mask(
-            cell, m,
-            [&](float, float y) {
-                const float t = std::clamp((y - cap_top) / std::max(1.0f, cap_bottom - cap_top), 0.0f, 1.0f);
-                return mix(top, bottom, t);
-            },
-            outline, r);
+        const auto gradient = [&](float, float y) {
+            const float t = std::clamp((y - cap_top) / std::max(1.0f, cap_bottom - cap_top), 0.0f, 1.0f);
+            return mix(top, bottom, t);
+        };
+        if (st.rim_width > 0) {
+            draw_mask(cell, m, [&](float, float) { return rim; }, outline, r);
+            draw_mask(cell, erode(m, st.rim_width), gradient, outline, 0);
+        } else {
+            draw_mask(cell, m, gradient, outline, r);
+        }
         cv.draw(cell, cx, cy);
     }
     return cv.write_png(dir + "/" + st.file, key_black());

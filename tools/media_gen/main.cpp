@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     bool music_ok = false;
     std::thread music([&] { music_ok = media::make_music(dir); });
     bool ok = media::make_fonts(dir);
+    ok = media::make_pixel_font(dir) && ok;
     ok = media::make_sprites(dir) && ok;
     ok = media::make_pictures(dir, packed) && ok;
     ok = media::make_sounds(dir) && ok;

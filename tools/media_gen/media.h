@@ -14,6 +14,8 @@ struct PackedFile {
 };
 
 bool make_fonts(const std::string& dir);
+// font11white.png, drawn from bitmaps rather than from a face.
+bool make_pixel_font(const std::string& dir);
 bool make_sprites(const std::string& dir);
 bool make_pictures(const std::string& dir, std::vector<PackedFile>& packed);
 bool make_sounds(const std::string& dir);

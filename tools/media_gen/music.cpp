@@ -221,7 +221,11 @@ std::vector<float> compose(const Track& t) {
     low_pass_loop(lead, 3500);
     std::vector<float> mix(n);
     for (size_t i = 0; i < n; ++i) mix[i] = pad[i] + bass[i] + arp[i] + lead[i] + drums[i] * 0.8f;
-    normalise(mix, 0.85);
+    // The drum hits, over bass and chords, would peak some 15 dB above the
+    // track's RMS: they are limited (by at most 6 dB, a few per cent of the
+    // time) so that the track keeps a full level under its share of the
+    // headroom.
+    set_level(mix, kRate, {-20.5, 0, kMusicCeiling, 6, 0.004, 0.06, true});
     return mix;
 }
 

@@ -1,5 +1,33 @@
 // Sound effects and the 25 bell notes, synthesised as 16-bit mono WAV files
 // under "wav/".
+//
+// Every effect is set to a level of its own, the RMS of its loudest 100 ms,
+// and no peak of it passes kEffectCeiling, so effects heard seconds apart
+// sound alike and an effect over the music never reaches full scale. The
+// levels as the mixer plays them, measured from the decoded files and from
+// the game's mixed output (SDL's disk driver), in dBFS, before the effects
+// and music were levelled and now:
+//
+//                                                before          now
+//   effects, loudest 100 ms                      -18.0 .. -4.9   -13.5 .. -9.5
+//     button1, bonus1                            -18.0, -4.9     -13.5, -9.6
+//     weighted as the ear hears (K-weighting)    -16.0 .. -3.5   -12.9 .. -8.2
+//     bell25 over bell1, so weighted             +4.1 dB         +1.4 dB
+//   effects, highest peak                        -1.9            -4.7
+//   music, RMS of a whole track                  -18.1 .. -16.8  -21.3 .. -21.0
+//   music, highest peak                          -1.7            -9.0
+//   defaults (Sound 0.8, Music 0.2), quietest
+//     effect over the loudest track's RMS        -7.2 dB         +11.7 dB
+//     mixed output, loudest 100 ms with button1
+//     over the title music / the music alone     -29.5 / -31.5   -33.0 / -45.4
+//   full volume, highest effect peak plus
+//     highest music peak, of 32767               53099           30677
+//     mixed output, peak of bat1 over the four
+//     tracks at their loudest moments            32768 (clips)   30339
+//
+// Before, the music volume followed its slider in proportion (Music 0.2 was
+// 14 dB down); now it follows it in decibels (24 dB down).
+
 #include <cmath>
 #include <string>
 
@@ -34,19 +62,20 @@ void add_bell(std::vector<float>& buf, long start, double f, double amp, double 
 struct Effect {
     const char* name;
     std::vector<float> (*make)();
+    double level;  // the loudest 100 ms as RMS, dBFS
 };
 
 std::vector<float> bat1() {  // the pad column counting in: a short wooden knock
     auto b = buffer(0.14);
-    add_voice(b, R, 0, voice(Shape::Sine, 880, 0.14, 0.7, 0.03, 620));
-    add_voice(b, R, 0, voice(Shape::Triangle, 1760, 0.05, 0.25, 0.012));
+    add_voice(b, R, 0, voice(Shape::Sine, 880, 0.14, 0.7, 0.07, 620));
+    add_voice(b, R, 0, voice(Shape::Triangle, 1760, 0.05, 0.15, 0.012));
     return b;
 }
 
 std::vector<float> button1() {  // a settings step or a key: a crisp tick
-    auto b = buffer(0.07);
-    add_voice(b, R, 0, voice(Shape::Sine, 1500, 0.07, 0.6, 0.015, 1200));
-    Voice n = voice(Shape::Noise, 1, 0.02, 0.25, 0.004);
+    auto b = buffer(0.12);
+    add_voice(b, R, 0, voice(Shape::Sine, 1400, 0.12, 0.6, 0.05, 1100));
+    Voice n = voice(Shape::Noise, 1, 0.02, 0.15, 0.004);
     add_voice(b, R, 0, n);
     return b;
 }
@@ -112,8 +141,8 @@ std::vector<float> over1() {  // game over: a slow falling minor line
 
 std::vector<float> menu3() {  // a menu choice: two quick bright blips
     auto b = buffer(0.2);
-    add_voice(b, R, 0, voice(Shape::Triangle, midi_freq(84), 0.08, 0.45, 0.04));
-    add_voice(b, R, at(0.06), voice(Shape::Triangle, midi_freq(91), 0.13, 0.45, 0.05));
+    add_voice(b, R, 0, voice(Shape::Triangle, midi_freq(84), 0.08, 0.45, 0.06));
+    add_voice(b, R, at(0.06), voice(Shape::Triangle, midi_freq(91), 0.13, 0.45, 0.08));
     return b;
 }
 
@@ -143,7 +172,7 @@ std::vector<float> batshort1() {  // NARROW: a shrinking downward tone
 std::vector<float> speedup1() {  // FASTER: quick rising chirps
     auto b = buffer(0.5);
     for (int i = 0; i < 4; ++i)
-        add_voice(b, R, at(i * 0.09), voice(Shape::Triangle, 500 + i * 180, 0.1, 0.45, 0.06, 1000 + i * 300));
+        add_voice(b, R, at(i * 0.09), voice(Shape::Triangle, 500 + i * 180, 0.12, 0.45, 0.1, 1000 + i * 300));
     return b;
 }
 
@@ -181,13 +210,27 @@ std::vector<float> preset2() {  // a difficulty preset: a soft two-note chime
     return b;
 }
 
+// Each effect's level at full volume, as the RMS of its loudest 100 ms:
+// within 4 dB of one another, the ticks of buttons, menus and the pads
+// counting in at the quiet end, the rewards (bonus, WIDE, SLOWER) at the
+// loud end.
 const Effect kEffects[] = {
-    {"bat1", bat1},       {"button1", button1}, {"button2", button2},   {"in1", in1},
-    {"level1a", level1a}, {"out1", out1},       {"over1", over1},       {"menu3", menu3},
-    {"start1", start1},   {"batnew1", batnew1}, {"batlong1", batlong1}, {"batshort1", batshort1},
-    {"bomb1", bomb1},     {"bonus1", bonus1},   {"speedup1", speedup1}, {"speeddown1", speeddown1},
-    {"preset2", preset2},
+    {"bat1", bat1, -13},          {"button1", button1, -13.5},
+    {"button2", button2, -12.5},  {"in1", in1, -13},
+    {"level1a", level1a, -11.5},  {"out1", out1, -10.5},
+    {"over1", over1, -12},        {"menu3", menu3, -12.5},
+    {"start1", start1, -12},      {"batnew1", batnew1, -12.5},
+    {"batlong1", batlong1, -9.5}, {"batshort1", batshort1, -10.5},
+    {"bomb1", bomb1, -11},        {"bonus1", bonus1, -9.5},
+    {"speedup1", speedup1, -12},  {"speeddown1", speeddown1, -9.5},
+    {"preset2", preset2, -12},
 };
+
+// The onsets of chimes and chords peak well above their body: those peaks
+// are limited, by at most 4 dB, with a quick recovery.
+void level_effect(std::vector<float>& b, double level) {
+    set_level(b, R, {level, 0.1, kEffectCeiling, 4, 0.003, 0.04, false});
+}
 
 }  // namespace
 
@@ -195,8 +238,8 @@ bool make_sounds(const std::string& dir) {
     bool ok = true;
     for (const Effect& e : kEffects) {
         std::vector<float> b = e.make();
-        normalise(b, 0.8);
         fade_ends(b, R, 2, 15);
+        level_effect(b, e.level);
         ok = write_wav(dir + "/wav/" + e.name + ".wav", b, R) && ok;
     }
     // Bells 1 to 25 climb the C major scale from middle C over three and a
@@ -208,8 +251,11 @@ bool make_sounds(const std::string& dir) {
         const double len = 1.3 - i * 0.02;
         auto b = buffer(len);
         add_bell(b, 0, midi_freq(note), 0.5, len);
-        normalise(b, 0.7);
         fade_ends(b, R, 1.5, 40);
+        // The higher a bell, the more of it lies where the ear is keenest:
+        // from the lowest bell to the highest the level falls by 2.5 dB, so
+        // the top bells stay brighter without ringing out over the rest.
+        level_effect(b, -10 - 2.5 * i / 24.0);
         ok = write_wav(dir + "/wav/bell" + std::to_string(n) + ".wav", b, R) && ok;
     }
     return ok;

@@ -11,25 +11,46 @@ namespace media {
 const char* bold_font_path() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"; }
 const char* mono_bold_font_path() { return "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf"; }
 
-Mask dilate(const Mask& m, float r) {
-    Mask out(m.w, m.h);
-    const int R = int(std::ceil(r + 0.5f));
+namespace {
+
+// The most of a shape that a round brush of radius r reaches from each
+// pixel, counting `outside` beyond the mask's edges.
+Mask spread(const Mask& m, float r, float outside) {
     struct Tap {
         int dx, dy;
         float k;
     };
+    const int R = int(std::ceil(r + 0.5f));
     std::vector<Tap> taps;
     for (int dy = -R; dy <= R; ++dy)
         for (int dx = -R; dx <= R; ++dx) {
             const float k = std::clamp(r + 0.5f - std::hypot(float(dx), float(dy)), 0.0f, 1.0f);
             if (k > 0.0f) taps.push_back({dx, dy, k});
         }
+    Mask out(m.w, m.h);
     for (int y = 0; y < m.h; ++y)
         for (int x = 0; x < m.w; ++x) {
             float best = 0.0f;
-            for (const Tap& t : taps) best = std::max(best, m.at(x + t.dx, y + t.dy) * t.k);
+            for (const Tap& t : taps) {
+                const int sx = x + t.dx, sy = y + t.dy;
+                const bool in = sx >= 0 && sy >= 0 && sx < m.w && sy < m.h;
+                best = std::max(best, (in ? m.v[size_t(sy) * m.w + sx] : outside) * t.k);
+            }
             out.ref(x, y) = best;
         }
+    return out;
+}
+
+}  // namespace
+
+Mask dilate(const Mask& m, float r) { return spread(m, r, 0.0f); }
+
+// The brush spreads the outside of the shape inwards.
+Mask erode(const Mask& m, float r) {
+    Mask outside = m;
+    for (float& v : outside.v) v = 1.0f - v;
+    Mask out = spread(outside, r, 1.0f);
+    for (float& v : out.v) v = 1.0f - v;
     return out;
 }
 

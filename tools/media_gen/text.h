@@ -21,6 +21,8 @@ struct Mask {
 
 // A round dilation of radius r (an outline grows r pixels around a shape).
 Mask dilate(const Mask& m, float r);
+// A round erosion of radius r: what is left of a shape r pixels in from its edge.
+Mask erode(const Mask& m, float r);
 
 struct Glyph {
     int width = 0, rows = 0;
