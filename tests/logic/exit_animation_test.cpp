@@ -141,4 +141,59 @@ INSTANTIATE_TEST_SUITE_P(Actions, ExitAnimationEnding,
                                          EndingCase{"UnknownActionJustEnds", 3, nullptr, "-"}),
                          CaseName());
 
+// The ways in. Every button that leaves sets the timer to 20, but on the
+// about page the help header runs after the page in the same pass and lowers
+// it to 19: that way starts a step shrunk, without the full-size picture and
+// its hold, as the game's call order has always had it. Only the game-over
+// screen's store button shows the farewell whole.
+struct WayInCase {
+    const char* name;
+    bool about_page;  // else the game-over screen
+    double x, y;      // where the button is pressed and released
+    double exit_action;
+    double timer;  // `screen_timer` when the animation's first frame runs
+    int first_w, first_h;
+    bool held;  // the first frame presented at once and held 500 ms
+};
+
+class ExitAnimationWayIn : public ExitAnimationTest, public testing::WithParamInterface<WayInCase> {};
+
+TEST_P(ExitAnimationWayIn, OnlyTheGameOverScreenShowsTheFullSizeFarewellAndItsHold) {
+    const WayInCase& c = GetParam();
+    if (c.about_page) {
+        g.game_mode = MODE_HELP;
+        g.help_page = 4;
+        g.screen_timer = 0;
+    } else {
+        g.game_mode = MODE_GAME_OVER;
+        g.game_over_countdown = 100;
+    }
+    pass(c.x, c.y, 1);
+    pass(c.x, c.y, 0);
+    ASSERT_EQ(g.game_mode, MODE_EXIT);
+    EXPECT_EQ(g.screen_timer, c.timer);
+    EXPECT_EQ(game_state().exit_action, c.exit_action);
+
+    const long first = dev.frames_ended;
+    const double start_ms = dev.clock_ms;
+    pass(0, 0);
+    const auto drawn = splashes(first);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].x, (480 - c.first_w) / 2);
+    EXPECT_EQ(drawn[0].w, c.first_w);
+    EXPECT_EQ(drawn[0].h, c.first_h);
+    EXPECT_DOUBLE_EQ(drawn[0].blend, c.timer / 20);
+    EXPECT_EQ(dev.frames_ended - first, c.held ? 2 : 1);
+    EXPECT_NEAR(dev.clock_ms - start_ms, c.held ? 2 * 1000.0 / 60 + 500 : 1000.0 / 60, 1e-6);
+    EXPECT_EQ(g.screen_timer, c.timer - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ExitAnimationWayIn,
+    testing::Values(WayInCase{"AboutPageWebsiteStartsAtNineteen", true, 240, 205, 1, 19, 456, 304, false},
+                    WayInCase{"AboutPageStoreStartsAtNineteen", true, 240, 255, 2, 19, 456, 304, false},
+                    WayInCase{"GameOverStoreStartsAtTwentyWithTheHold", false, 240, 255, 2, 20, 480, 320,
+                              true}),
+    CaseName());
+
 }  // namespace

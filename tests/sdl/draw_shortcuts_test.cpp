@@ -9,30 +9,20 @@
 
 #include "game/game.h"
 #include "game/globals.h"
+#include "scripted_device.h"
 #include "sdl_fixture.h"
 
 namespace sdltest {
 namespace {
 
-// The real device on a clock, random numbers and a pointer that the test
-// sets, and the finished frame kept before it is shown: the game's own code
-// then draws the same frame twice from the same state.
-class ScriptedDevice : public SdlDevice {
+// The scripted device that keeps the finished frame before it is shown: the
+// game's own code then draws the same frame twice from the same state.
+class FrameKeepingDevice : public ScriptedDevice {
 public:
-    double now_ms = 0;
-    std::mt19937 rng{7};
-    double pointer_x = 10, pointer_y = 10, pointer_left = 0;
     std::vector<std::uint8_t> shown;  // RGBA of the last frame ended
     int shown_copies = 0;             // its draws from the composed background
     int shown_turned = 0;             // its turned draws from kept cell copies
 
-    double elapsed_ms() override { return now_ms; }
-    double frame_time_ms() override { return 1000.0 / 60; }
-    int random_int(int n) override { return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n)(rng); }
-    void read_mouse(double& x, double& y, double& left, double& right) override {
-        x = pointer_x, y = pointer_y, left = pointer_left, right = 0;
-    }
-    double mouse_value(int axis) override { return axis == 0 ? pointer_x : axis == 1 ? pointer_y : 0; }
     void end_frame() override {
         shown.assign(480 * 320 * 4, 0);
         SDL_RenderReadPixels(SDL_GetRenderer(window()), nullptr, SDL_PIXELFORMAT_RGBA32, shown.data(),
@@ -45,16 +35,8 @@ public:
 
 class DrawShortcutsTest : public DeviceTest {
 protected:
-    std::unique_ptr<SdlDevice> make_device() override { return std::make_unique<ScriptedDevice>(); }
-    ScriptedDevice& scripted() { return static_cast<ScriptedDevice&>(dev()); }
-
-    // The whole frame drawn so far, RGBA.
-    std::vector<std::uint8_t> frame() {
-        std::vector<std::uint8_t> px(480 * 320 * 4);
-        SDL_Renderer* r = SDL_GetRenderer(dev().window());
-        EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), 480 * 4), 0);
-        return px;
-    }
+    std::unique_ptr<SdlDevice> make_device() override { return std::make_unique<FrameKeepingDevice>(); }
+    FrameKeepingDevice& scripted() { return static_cast<FrameKeepingDevice&>(dev()); }
 
     static ::testing::AssertionResult same_pixels(const std::vector<std::uint8_t>& shortcut,
                                                   const std::vector<std::uint8_t>& whole) {
@@ -102,7 +84,7 @@ TEST_F(DrawShortcutsTest, GameFramesAreTheSameWithTheShortcutsAsWithout) {
     run_game_startup();
     eng_set_texture_filter(1);
 
-    ScriptedDevice& d = scripted();
+    FrameKeepingDevice& d = scripted();
     struct Step {
         int frames;
         double x, y, left;

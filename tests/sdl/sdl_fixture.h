@@ -199,6 +199,13 @@ protected:
 
     // The pixel of the frame being drawn, as 0xBBGGRR.
     int pixel(int x, int y) { return device_->read_pixel(x, y); }
+    // The whole 480 x 320 frame drawn so far, RGBA.
+    std::vector<std::uint8_t> frame() {
+        std::vector<std::uint8_t> px(480 * 320 * 4);
+        SDL_Renderer* r = SDL_GetRenderer(device_->window());
+        EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), 480 * 4), 0);
+        return px;
+    }
 
     // RGB of (x, y) within `tolerance` levels per channel of `want` (0xBBGGRR).
     ::testing::AssertionResult rgb_near(int x, int y, int want, int tolerance = 8) {
