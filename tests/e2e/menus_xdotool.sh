@@ -68,15 +68,12 @@ alive "close"
 shot resumed
 [ "$(changed pause resumed)" -gt 5000 ] || fail "the pause menu did not close"
 
-xdotool windowfocus "$WID" 2>/dev/null
-xdotool key Escape
-expect_exit_0 "Escape"
+quit_with_escape
 
-INI="$WORK/docs/tovalen.ini"
-[ -f "$INI" ] || fail "no settings file at $INI"
-sound=$(tr -d '\r' <"$INI" | sed -n 's/^Sound=//p' | head -n1)
+[ -f "$WORK/docs/tovalen.ini" ] || fail "no settings file at $WORK/docs/tovalen.ini"
+sound=$(saved_setting Sound)
 [ -n "$sound" ] || fail "no Sound key in the settings file"
 awk -v s="$sound" 'BEGIN { exit !(s > 0.8 + 1e-9 && s < 0.9) }' || fail "Sound is $sound, expected one step above 0.8"
-level=$(tr -d '\r' <"$INI" | sed -n 's/^Level=//p' | head -n1)
+level=$(saved_setting Level)
 [ "$level" = "6" ] || fail "Level is '$level', expected 6 after one \"+\" on the settings panel"
 echo "PASS: title -> settings (LEVEL $level) -> title -> play -> pause -> SOUND $sound -> resumed -> exit 0"

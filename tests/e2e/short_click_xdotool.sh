@@ -21,14 +21,11 @@ sleep 0.2
 xdotool click --window "$WID" 1  # SOFT, press and release at once
 sleep 0.5
 
-xdotool windowfocus "$WID" 2>/dev/null
-xdotool key Escape
-expect_exit_0 "Escape"
+quit_with_escape
 
-INI="$WORK/docs/tovalen.ini"
-[ -f "$INI" ] || fail "no settings file at $INI"
-preset=$(tr -d '\r' <"$INI" | sed -n 's/^Preset=//p' | head -n1)
-level=$(tr -d '\r' <"$INI" | sed -n 's/^Level=//p' | head -n1)
+[ -f "$WORK/docs/tovalen.ini" ] || fail "no settings file at $WORK/docs/tovalen.ini"
+preset=$(saved_setting Preset)
+level=$(saved_setting Level)
 [ "$preset" = "1" ] || fail "Preset is '$preset', expected 1 after a click on SOFT"
 [ "$level" = "1" ] || fail "Level is '$level', expected SOFT's start level 1"
 echo "PASS: one xdotool click on SOFT chose it (Preset $preset, Level $level)"

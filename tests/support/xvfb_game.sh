@@ -8,6 +8,9 @@
 #                                  window named by the pattern $GAME_WINDOW,
 #                                  "^Tovalen$" unless set)
 #   expect_exit_0 WHAT             waits up to 5 s for the end, checks code 0
+#   quit_with_escape               presses Escape and expects the end, code 0
+#   saved_setting KEY              the value of KEY in the settings file the
+#                                  game wrote ("" when the file or key is missing)
 #   fail MESSAGE                   prints FAIL and the game's last output
 #
 # $TOVALEN_E2E_SHOTS, when set, is a folder that keeps the screenshots.
@@ -76,4 +79,14 @@ expect_exit_0() {
     local code=$?
     GAME_PID=""
     [ "$code" -eq 0 ] || fail "$1 ended the game with exit code $code"
+}
+
+quit_with_escape() {
+    xdotool windowfocus "$WID" 2>/dev/null
+    xdotool key Escape
+    expect_exit_0 "Escape"
+}
+
+saved_setting() {
+    tr -d '\r' <"$WORK/docs/tovalen.ini" 2>/dev/null | sed -n "s/^$1=//p" | head -n1
 }
