@@ -108,14 +108,13 @@ int main(int, char**) {
     std::FILE* log = nullptr;
     if (const char* path = std::getenv("TOVALEN_FRAME_LOG"); path && *path) log = std::fopen(path, "a");
 
-    const std::int64_t period = 1000000000LL / 60;
-    std::int64_t origin = monotonic_ns();
+    FrameSchedule schedule;  // the game's own schedule: 60 frames a second
     for (long frame = 0;; ++frame) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
         draw_frame(r, backdrop, gem, frame);
         SDL_RenderFlush(r);  // as the game does: the queued drawing before the deadline
-        sleep_until_ns(origin + frame * period);
+        sleep_until_ns(schedule.next(monotonic_ns()));
         const std::int64_t paced = monotonic_ns();
         SDL_RenderPresent(r);
         if (log)

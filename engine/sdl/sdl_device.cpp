@@ -196,14 +196,14 @@ void SdlDevice::end_frame() {
     // out first, so only the showing itself follows the deadline.
     SDL_RenderFlush(renderer_);
     pace_frame();
-    const std::int64_t paced = monotonic_ns();
-    frame_released_ns_ = paced;
+    frame_released_ns_ = monotonic_ns();
     SDL_RenderPresent(renderer_);
     const std::int64_t now = monotonic_ns();
     frame_time_ms_ = (now - last_frame_end_ns_) / 1e6;
     last_frame_end_ns_ = now;
     if (frame_log_)
-        std::fprintf(frame_log_, "%lld %lld\n", static_cast<long long>(paced), static_cast<long long>(now));
+        std::fprintf(frame_log_, "%lld %lld\n", static_cast<long long>(frame_released_ns_),
+                     static_cast<long long>(now));
 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
